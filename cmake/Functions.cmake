@@ -1,0 +1,17 @@
+# mc_library(<name> [SHARED] SOURCES ... LIBS ...)
+# A static (or shared) library of ours; while a folder has no sources yet it is an
+# interface library carrying only its dependencies, so dependants link either way.
+function(mc_library name)
+  cmake_parse_arguments(ARG "SHARED" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_SOURCES)
+    if(ARG_SHARED)
+      add_library(${name} SHARED ${ARG_SOURCES})
+    else()
+      add_library(${name} STATIC ${ARG_SOURCES})
+    endif()
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+  endif()
+endfunction()

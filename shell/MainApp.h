@@ -1,0 +1,13 @@
+// The application object: brings up configuration, language, skins and the media
+// library in a fixed order, then creates and shows the main window.
+#pragma once
+
+#include <wx/app.h>
+
+class CMainApp : public wxApp {
+ public:
+  ~CMainApp() override = default;
+  bool OnInit() override;
+};
+
+wxDECLARE_APP(CMainApp);
