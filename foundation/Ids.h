@@ -1,0 +1,42 @@
+// Fixed window, control and menu ids. Their values never change: skins, tests and the
+// command routing rely on them. Add new ids here, never as literals elsewhere.
+#pragma once
+
+namespace ids {
+
+// Controls, from 1001 upward.
+enum : int {
+  IDC_MEDIALIST = 1001,
+  IDC_ADD = 1002,
+  IDC_REMOVE = 1003,
+  IDC_CLEAR = 1004,
+  IDC_PLAY = 1006,
+  IDC_PAUSE = 1009,
+  IDC_STOP = 1012,  // the media list's stop-encoding button and the player's stop button
+  IDC_ENCODE = 1034,
+  IDC_LOG_BUTTON = 1038,
+  IDC_VIDEO_PANEL = 1039,
+  IDC_PREVIEW_SLIDER = 1040,
+  IDC_QUEUE_TIMER = 1051,
+  IDC_OPEN_SNAP_FOLDER = 1105,
+  IDC_SNAPSHOT = 1106,
+  IDC_TRIM = 1112,
+};
+
+// Menu commands, from 32771 upward.
+enum : int {
+  ID_FILE_ADD = 32771,
+  ID_FILE_REMOVE = 32772,
+  ID_FILE_CLEAR = 32773,
+  ID_FILE_ENCODE = 32776,
+  ID_FILE_TRIM = 32777,
+  ID_FILE_STOP = 32778,
+  ID_HELP_HELP = 32900,
+  ID_HELP_FEEDBACK = 32906,
+  ID_LANGUAGE_MENU = 33006,
+  ID_LANGUAGE_FIRST = 33007,  // one item per language, up to ID_LANGUAGE_LAST
+  ID_LANGUAGE_LAST = 33020,
+  ID_FILE_INFO = 33045,
+};
+
+}  // namespace ids
