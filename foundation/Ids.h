@@ -39,4 +39,20 @@ enum : int {
   ID_FILE_INFO = 33045,
 };
 
+// The toolkit accepts menu item ids only below 0x7FFF (it asserts otherwise), while
+// the menu commands above start at 32771 and the language files name their menu texts
+// by these same numbers. So a menu item carries MenuItemId(command) as its toolkit id
+// (use it in Append and in the event tables), and MenuCommand(item id) gives the
+// command number back (the language manager relabels items by it). Ids below 0x7FFF,
+// such as wxID_ABOUT and wxID_PREFERENCES, pass through unchanged.
+constexpr int kMenuIdOffset = 0x4000;
+constexpr int MenuItemId(int command) {
+  return command >= 0x7FFF ? command - kMenuIdOffset : command;
+}
+constexpr int MenuCommand(int itemId) {
+  return itemId >= 0x7FFF - kMenuIdOffset && itemId < 0x7FFF ? itemId + kMenuIdOffset : itemId;
+}
+static_assert(MenuItemId(ID_FILE_ADD) < 0x7FFF && MenuItemId(ID_FILE_INFO) < 0x7FFF, "");
+static_assert(MenuCommand(MenuItemId(ID_LANGUAGE_LAST)) == ID_LANGUAGE_LAST, "");
+
 }  // namespace ids

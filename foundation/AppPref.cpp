@@ -1,0 +1,140 @@
+#include "foundation/AppPref.h"
+
+#include <wx/fileconf.h>
+#include <wx/filefn.h>
+#include <wx/intl.h>
+
+#include "foundation/Settings.h"
+#include "platform/BundleInfo.h"
+
+CAppPref g_pref;
+_AppInfo appinfo;
+
+namespace {
+
+// One access of the store: the file is parsed when the object is made and written
+// back (only when a value changed) when it goes away.
+class ConfigAccess {
+ public:
+  ConfigAccess(const wxString& path, const wxString& group)
+      : m_config(wxString(), wxString(), path, wxString(), wxCONFIG_USE_LOCAL_FILE,
+                 wxConvUTF8) {
+    // Stored folders may contain "$": values read back exactly as written.
+    m_config.SetExpandEnvVars(false);
+    m_config.SetPath("/" + group);
+  }
+  wxFileConfig* operator->() { return &m_config; }
+  // Writes the file now; true when it was written (or nothing had changed).
+  bool Flush() { return m_config.Flush(); }
+
+ private:
+  wxFileConfig m_config;
+};
+
+}  // namespace
+
+CAppPref::CAppPref() { ReadWorkingDir(); }
+
+CAppPref::~CAppPref() = default;
+
+void CAppPref::ReadWorkingDir() {
+  // No fixed-size buffer: a deep working directory must not send the store to "/".
+  m_strAppDir = wxGetCwd();
+}
+
+wxString CAppPref::ConfigPath() { return GetAppBuddleDir() + "/config.ini"; }
+
+wxString CAppPref::GetString(const wxString& key, const wxString& group, const wxString& def) {
+  ConfigAccess config(ConfigPath(), group);
+  const wxString value = config->Read(key, def);
+  return value.empty() ? def : value;
+}
+
+long CAppPref::GetDWord(const wxString& key, const wxString& group, long def) {
+  ConfigAccess config(ConfigPath(), group);
+  wxString text;
+  long value = 0;
+  if (!config->Read(key, &text) || !text.ToLong(&value)) return def;
+  return value;
+}
+
+int CAppPref::GetInt(const wxString& key, const wxString& group, int def) {
+  return static_cast<int>(GetDWord(key, group, def));
+}
+
+double CAppPref::GetDouble(const wxString& key, const wxString& group, double def) {
+  ConfigAccess config(ConfigPath(), group);
+  wxString text;
+  double value = 0;
+  if (!config->Read(key, &text) || !text.ToCDouble(&value)) return def;
+  return value;
+}
+
+bool CAppPref::PutString(const wxString& key, const wxString& value, const wxString& group) {
+  ConfigAccess config(ConfigPath(), group);
+  return config->Write(key, value) && config.Flush();
+}
+
+bool CAppPref::PutInt(const wxString& key, int value, const wxString& group) {
+  return PutString(key, wxString::Format("%d", value), group);
+}
+
+bool CAppPref::PutDWord(const wxString& key, long value, const wxString& group) {
+  return PutString(key, wxString::Format("%ld", value), group);
+}
+
+bool CAppPref::PutDouble(const wxString& key, double value, const wxString& group) {
+  return PutString(key, wxString::FromCDouble(value), group);
+}
+
+int CAppPref::GetBinary(const wxString& key, const wxString& group, void* out) {
+  ConfigAccess config(ConfigPath(), group);
+  return 0;
+}
+
+bool CAppPref::PutBinary(const wxString& key, const char* data, int length,
+                         const wxString& group) {
+  wxString value = wxString::FromUTF8(data ? data : "");
+  if (value.empty() && data && *data) value = wxString(data, wxConvISO8859_1);
+  return PutString(key, value, group);
+}
+
+char* CAppPref::AllocBinary(size_t n) { return new char[n]; }
+
+void CAppPref::ReleaseBinay(char* buffer) { delete[] buffer; }
+
+wxString CAppPref::GetAppBuddleDir() {
+  ReadWorkingDir();
+  return m_strAppDir + "/" + m_strAppName + ".app/Contents/Resources";
+}
+
+wxString CAppPref::GetAppRunDir() {
+  ReadWorkingDir();
+  return m_strAppDir + "/" + m_strAppName + ".app/Contents/MacOS";
+}
+
+wxString CAppPref::GetAppHelpDir() { return GetAppBuddleDir() + "/help"; }
+wxString CAppPref::GetAppSkinDir() { return GetAppBuddleDir() + "/skin"; }
+wxString CAppPref::GetAppProfileDir() { return GetAppBuddleDir() + "/profile"; }
+wxString CAppPref::GetAppLangDir() { return GetAppBuddleDir() + "/lang"; }
+
+void InitAppInfo() {
+  appinfo.strCompanyLongName = settings::CompanyLongName();
+  appinfo.strCompanyUrl = settings::CompanyUrl();
+  appinfo.strSupportEMail = settings::SupportEMail();
+  appinfo.strFeedBack = settings::FeedBack();
+  appinfo.strCopyRight = settings::CopyRight();
+  appinfo.strProductVersion = settings::ProductVersion();
+  appinfo.strHtmlHelp = settings::HtmlHelp();
+  appinfo.strDisplayName = g_pref.m_strDisplayName;
+  g_pref.SetAppInfo(appinfo);
+}
+
+wxString GetDisplayName() {
+  const wxString language = wxLocale::GetLanguageName(wxLocale::GetSystemLanguage());
+  if (language.IsSameAs("Japanese", false)) {
+    const wxString name = platform::BundleInfoValue("BundleDisplayName");
+    if (!name.empty()) return name;
+  }
+  return g_pref.m_strAppName;
+}

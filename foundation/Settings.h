@@ -1,0 +1,37 @@
+// Typed access to the keys of config.ini: one getter (and setter where the program
+// writes the key) per key, with its group, key and default on one line. Add new keys
+// here, never as key strings in windows. GUI thread only, like the store itself.
+#pragma once
+
+#include <wx/string.h>
+
+#include "foundation/AppPref.h"
+
+namespace settings {
+
+// Groups of config.ini.
+inline const char* const kPreferences = "Preferences";
+inline const char* const kSettings = "SETTINGS";
+inline const char* const kArch = "ARCH";
+inline const char* const kApplication = "Application";
+inline const char* const kBrisklet = "Brisklet";
+
+// --- Start-up and language menu
+// The interface language's name; the default is given by the caller (the toolkit's
+// name of the system language).
+inline wxString Language(const wxString& def) { return g_pref.GetString("language", kPreferences, def); }
+inline bool SetLanguage(const wxString& name) { return g_pref.PutString("language", name, kPreferences); }
+
+// --- Product name (title of small dialogs and message boxes)
+inline wxString Package() { return g_pref.GetString("Package", kApplication, "Morrowclip"); }
+
+// --- Product information, read once by InitAppInfo
+inline wxString CompanyLongName() { return g_pref.GetString("CompanyLongName", kBrisklet, ""); }
+inline wxString CompanyUrl() { return g_pref.GetString("CompanyUrl", kBrisklet, ""); }
+inline wxString SupportEMail() { return g_pref.GetString("SupportEMail", kBrisklet, ""); }
+inline wxString FeedBack() { return g_pref.GetString("FeedBack", kBrisklet, ""); }
+inline wxString CopyRight() { return g_pref.GetString("CopyRight", kBrisklet, ""); }
+inline wxString ProductVersion() { return g_pref.GetString("ProductVersion", kBrisklet, ""); }
+inline wxString HtmlHelp() { return g_pref.GetString("HtmlHelp", kBrisklet, ""); }
+
+}  // namespace settings
