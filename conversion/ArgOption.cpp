@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "foundation/HyrLanguage.h"
+
 // Rows in table order; the position is the option's id. Units of the rate options are
 // those of the encoder: kbit/s for b, ab, maxrate, minrate and bt, kbit for bufsize.
 const _ArgOptionDef _arg_opt[AO_OPTION_COUNT + 1] = {
@@ -211,4 +213,14 @@ bool CArgOption::HasFlag(const wxString& name, uint32_t mask) {
 const char* const* CArgOption::GetListVal(const wxString& name) {
   const _ArgOptionDef* def = GetArgOption(name);
   return def ? def->szList : nullptr;
+}
+
+wxString CArgOption::GetOptionTitle(const wxString& name) {
+  const _ArgOptionDef* def = GetArgOption(name);
+  return def ? g_language.GetString(uint32_t(def->nTitleID)) : wxString();
+}
+
+wxString CArgOption::GetOptionComments(const wxString& name) {
+  const _ArgOptionDef* def = GetArgOption(name);
+  return def ? g_language.GetString(uint32_t(def->nCommentID)) : wxString();
 }

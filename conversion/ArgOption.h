@@ -1,7 +1,8 @@
 // The encoder option table: the fixed set of options a profile may carry, each with
 // its command-line name, flag bits, title and comment text numbers, default value and
 // list of offered values. Plain constant data, shared by the program and the encoder
-// `vexo`; nothing changes it at run time, so every lookup is safe from any thread.
+// `vexo`; nothing changes it at run time, so every lookup but the
+// two language-text lookups (GUI thread) is safe from any thread.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +61,9 @@ class CArgOption {
   static bool HasFlag(const wxString& name, uint32_t mask);
   // The option's AO_LIST_SLOTS list slots, or null for an unknown option.
   static const char* const* GetListVal(const wxString& name);
+  // The interface-language text of the option's title or comment; empty when unknown.
+  static wxString GetOptionTitle(const wxString& name);
+  static wxString GetOptionComments(const wxString& name);
   // The option's position in the table, or -1.
   static int GetOptionID(const wxString& name);
 };

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/HyrLanguage.h"
+#include "support/TestSupport.h"
+
 namespace {
 
 int CountList(const char* const* list) {
@@ -172,6 +175,24 @@ TEST(ArgOptionTable, WholeTableInvariants) {
     }
     EXPECT_TRUE(titles.insert(d.nTitleID).second) << d.nTitleID;
   }
+}
+
+TEST(ArgOptionTable, TitlesAndCommentsFromTheLanguage) {
+  mctest::TempDir dir;
+  ASSERT_EQ(mctest::Run("mkdir -p " + mctest::ShellQuote(dir.file("lang"))), 0);
+  // 300/500 are the title and comment of "t", 0x266 (614) the title of "qprd".
+  ASSERT_TRUE(mctest::WriteFile(dir.file("lang/English.lang"),
+                                "CODEPAGE=65001\nLANGCODE=enu\n"
+                                " #12C# \"Duration\"\n #1F4# \"How long to convert\"\n"
+                                " #266# \"QP rate distortion\"\n"));
+  ASSERT_TRUE(g_language.Init(dir.path(), "English"));
+  EXPECT_EQ(CArgOption::GetOptionTitle("t"), "Duration");
+  EXPECT_EQ(CArgOption::GetOptionComments("t"), "How long to convert");
+  EXPECT_EQ(CArgOption::GetOptionTitle("qprd"), "QP rate distortion");
+  EXPECT_EQ(CArgOption::GetOptionComments("qprd"), "");  // comment number 0
+  EXPECT_EQ(CArgOption::GetOptionTitle("ss"), "");       // no text in the file
+  EXPECT_EQ(CArgOption::GetOptionTitle("T"), "");
+  EXPECT_EQ(CArgOption::GetOptionComments("unknown"), "");
 }
 
 }  // namespace

@@ -1,0 +1,159 @@
+#include "conversion/ProfileFromFile.h"
+
+#include <memory>
+
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include "conversion/QStringParser.h"
+#include "foundation/HyrLanguage.h"
+
+namespace {
+
+// Opens a profile file for reading: no escape processing and no environment
+// expansion, so a value beginning with a double quote or holding a backslash or "$"
+// reads back exactly as written. A missing or unreadable file reads as empty, silently.
+std::unique_ptr<wxFileConfig> OpenProfileFile(const wxString& path) {
+  wxLogNull quiet;
+  wxFileName fn(path);
+  fn.MakeAbsolute();
+  auto cfg = std::make_unique<wxFileConfig>(
+      wxString(), wxString(), fn.GetFullPath(), wxString(),
+      wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS);
+  cfg->SetExpandEnvVars(false);
+  return cfg;
+}
+
+wxString ReadKey(const wxFileConfig& cfg, const wxString& section, const wxString& key) {
+  wxString value;
+  if (!cfg.Read("/" + section + "/" + key, &value)) value.clear();
+  return value;
+}
+
+// Field n of a split field part with its quotes removed and blanks trimmed; a field
+// the text does not have reads as empty.
+wxString CleanField(const CQStringParser& fields, int n) {
+  if (n > fields.GetCount()) return wxString();
+  wxString field = fields.GetField(n, true);
+  field.Trim(true).Trim(false);
+  return field;
+}
+
+}  // namespace
+
+CProfileFromFile::CProfileFromFile() = default;
+
+CProfileFromFile::CProfileFromFile(const wxString& path) { SetProfileFile(path); }
+
+CProfileFromFile::~CProfileFromFile() { Cleanup(); }
+
+wxString CProfileFromFile::GetString(const wxString& section, const wxString& key,
+                                     const wxString& def) const {
+  if (m_strFile.empty()) return def;
+  const wxString value = ReadKey(*OpenProfileFile(m_strFile), section, key);
+  return value.empty() ? def : value;
+}
+
+wxString CProfileFromFile::GetProfileName(bool bDefault) const {
+  if (!bDefault) {
+    const wxString name = GetString("Main", HyrLanguage::MakeLangString(g_language, "name"));
+    if (!name.empty()) return name;
+  }
+  return GetString("Main", "Name");
+}
+
+wxString CProfileFromFile::GetProfileShortName() const {
+  const wxString shortName = GetString("Main", "SName");
+  return shortName.empty() ? GetFormatString().Upper() : shortName;
+}
+
+wxString CProfileFromFile::GetFormatString() const { return GetString("Main", "Format"); }
+
+wxString CProfileFromFile::GetDefExt() const { return GetString("Main", "ExtName"); }
+
+CProfile* CProfileFromFile::Clone() const { return new CProfileFromFile(m_strFile); }
+
+bool CProfileFromFile::IsSysProfile() const {
+  const wxString value = GetString("Main", "IsSysProfile");
+  return value.IsSameAs("yes", false) || value.IsSameAs("true", false);
+}
+
+wxString CProfileFromFile::GetFilename() const { return m_strFile; }
+
+bool CProfileFromFile::Reload() {
+  Cleanup();
+  return SetProfileFile(m_strFile);
+}
+
+void CProfileFromFile::Cleanup() {
+  m_pFileVals.clear();
+  m_arrVals.clear();
+}
+
+bool CProfileFromFile::SetProfileFile(const wxString& path) {
+  Cleanup();
+  m_strFile = path;
+  if (GetProfileName(false).empty()) return false;
+  LoadVals();
+  return true;
+}
+
+uint32_t CProfileFromFile::ParseFlags(const wxString& field) {
+  uint32_t flags = 0;
+  const CQStringParser words(field, '|', 0);
+  for (int i = 1; i <= words.GetCount(); ++i) {
+    wxString word = words.GetField(i);
+    word.Trim(true);
+    if (word.IsSameAs("readonly", false)) flags |= AO_READONLY;
+  }
+  return flags;
+}
+
+wxArrayString CProfileFromFile::ParseList(const wxString& listPart) {
+  wxString inner = listPart.AfterFirst('{');
+  const int close = inner.Find('}');
+  if (close != wxNOT_FOUND) inner.Truncate(size_t(close));
+  const CQStringParser items(inner, ',', '"');
+  wxArrayString list;
+  for (int i = 1; i <= items.GetCount() && i <= AO_LIST_SLOTS; ++i) {
+    wxString item = items.GetField(i, true);
+    item.Trim(true).Trim(false);
+    list.Add(item);
+  }
+  return list;
+}
+
+void CProfileFromFile::LoadVals() {
+  const std::unique_ptr<wxFileConfig> cfg = OpenProfileFile(m_strFile);
+  for (int i = 0; i < AO_OPTION_COUNT; ++i) {
+    const _ArgOptionDef& def = _arg_opt[i];
+    const wxString name = wxString::FromUTF8(def.szName);
+    const wxString text = ReadKey(*cfg, "Parameter", name);
+
+    // The value is cut at its last "{": fields before it, the list from it on.
+    const int brace = text.Find('{', true);
+    const wxString fieldPart = brace == wxNOT_FOUND ? text : text.Left(size_t(brace));
+    if (fieldPart.empty()) continue;  // no key, or no fields: not part of the profile
+
+    const CQStringParser fields(fieldPart, ',', '"');
+    _ArgOptionVal read;
+    read.strName = name;
+    read.nFlags = ParseFlags(CleanField(fields, 1));
+    read.strDefault = CleanField(fields, 2);
+    read.strValue = CleanField(fields, 3);
+    if (brace != wxNOT_FOUND) read.szList = ParseList(text.Mid(size_t(brace)));
+    m_pFileVals.push_back(read);
+
+    // Completion: the table's default and list stand in for what the file leaves out.
+    _ArgOptionVal val = read;
+    if (val.strDefault.empty() && def.szDefault) val.strDefault = wxString::FromUTF8(def.szDefault);
+    if (val.strValue.empty()) val.strValue = val.strDefault;
+    if (brace == wxNOT_FOUND) {
+      for (int k = 0; k < AO_LIST_SLOTS && def.szList[k] && def.szList[k][0]; ++k) {
+        val.szList.Add(wxString::FromUTF8(def.szList[k]));
+      }
+    }
+    m_arrVals.push_back(val);
+  }
+}
