@@ -131,7 +131,9 @@ void InitAppInfo() {
 }
 
 wxString GetDisplayName() {
-  const wxString language = wxLocale::GetLanguageName(wxLocale::GetSystemLanguage());
+  // The toolkit names the language with its region, e.g. "Japanese (Japan)".
+  wxString language = wxLocale::GetLanguageName(wxLocale::GetSystemLanguage());
+  language = language.BeforeFirst('(').Trim();
   if (language.IsSameAs("Japanese", false)) {
     const wxString name = platform::BundleInfoValue("BundleDisplayName");
     if (!name.empty()) return name;

@@ -8,7 +8,7 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libsdl1.2-compat-dev libx264-dev libdvdread-dev
   libgtest-dev libgmock-dev
-  ffmpeg dvdauthor xvfb xauth xdg-utils fonts-dejavu-core
+  ffmpeg dvdauthor xvfb xauth x11-utils locales xdg-utils fonts-dejavu-core
 )
 
 missing=()

@@ -1,12 +1,35 @@
 #include "shell/MainApp.h"
 
+#include <wx/image.h>
+#include <wx/intl.h>
+
+#include "foundation/AppPref.h"
+#include "foundation/HyrLanguage.h"
+#include "foundation/Settings.h"
+#include "medialib/medialib.h"
 #include "shell/MainFrame.h"
 
-wxIMPLEMENT_APP_NO_MAIN(CMainApp);
-
+// GUI thread, once, before the event loop. Every bundle path is built from the
+// working directory and the application name, so the names come first; the
+// language is loaded before the main window builds its menus and panels.
 bool CMainApp::OnInit() {
-  SetAppName("Morrowclip");  // on Linux the toolkit would take the executable's file name
-  CMainFrame* frame = new CMainFrame("Morrowclip");
+  // On Linux the toolkit would take the executable's file name.
+  SetAppName("Morrowclip");
+  g_pref.m_strAppName = GetAppName();
+  g_pref.m_strDisplayName = GetDisplayName();
+  InitAppInfo();
+
+  const wxString resources = g_pref.GetAppBuddleDir();
+  const wxString systemLanguage = wxLocale::GetLanguageName(wxLocale::GetSystemLanguage());
+  g_language.Init(resources, settings::Language(systemLanguage));
+  settings::SetLanguage(g_language.GetLanguage());
+
+  // The skin library folder (resources + "/skin") is handed to the skin manager here.
+
+  wxInitAllImageHandlers();
+  medialib::ml_register_all();
+
+  CMainFrame* frame = new CMainFrame(g_pref.m_strDisplayName);
   frame->Show(true);
   return true;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ios>
 #include <set>
 #include <string>
 
@@ -270,6 +271,50 @@ TEST(HyrLanguageTable, MenuItemPiecesAndRevision) {
   EXPECT_EQ(lang.GetMainMenuItem(0x8087, 2), "Last");
   EXPECT_EQ(lang.GetMainMenuItem(0x8087, 3), "");
   EXPECT_EQ(lang.GetRevisionLevel("English"), "0.0");
+}
+
+}  // namespace
+
+namespace {
+
+// The language files the bundle ships: every text of one exists in the other, none
+// is empty, and the texts that the start-up and menus rely on are there.
+TEST(ShippedLanguages, EnglishAndFrenchHoldTheSameTexts) {
+  HyrLanguage english;
+  english.Init(MC_RESOURCES_DIR, "English");
+  HyrLanguage french;
+  french.Init(MC_RESOURCES_DIR, "French");
+  ASSERT_EQ(english.GetLanguage(), "English");
+  ASSERT_EQ(french.GetLanguage(), "French");
+  EXPECT_EQ(english.GetLangCode(), "enu");
+  EXPECT_EQ(french.GetLangCode(), "fra");
+  EXPECT_EQ(english.m_nCodePage, 65001);
+  EXPECT_EQ(french.m_nCodePage, 65001);
+
+  auto ids = [](const ElementArray& table) {
+    std::set<uint32_t> set;
+    for (size_t i = 0; i < table.GetCount(); ++i) {
+      EXPECT_FALSE(table[i].m_strText.empty()) << std::hex << table[i].m_nID;
+      EXPECT_TRUE(set.insert(table[i].m_nID).second) << "duplicate " << std::hex << table[i].m_nID;
+    }
+    return set;
+  };
+  EXPECT_EQ(ids(english.m_arrMenuStrings), ids(french.m_arrMenuStrings));
+  EXPECT_EQ(ids(english.m_arrDialogStrings), ids(french.m_arrDialogStrings));
+  EXPECT_EQ(ids(english.m_arrStrings), ids(french.m_arrStrings));
+  EXPECT_EQ(english.m_arrMenuStrings.GetCount(), 20u);
+  EXPECT_EQ(english.m_arrDialogStrings.GetCount(), 11u);
+  EXPECT_EQ(english.m_arrStrings.GetCount(), 349u);
+
+  for (uint32_t title : {0x7000u, 0x6FFFu, 0x7004u, 0x7001u, 0x7002u})
+    EXPECT_FALSE(english.GetSubMenuItem(title).empty()) << std::hex << title;
+  EXPECT_EQ(english.GetString(104), "Waiting");
+  EXPECT_EQ(english.GetString(173), "Files are still being converted. Quit anyway?");
+  EXPECT_EQ(english.GetSubMenuItem(32903), "About ");  // the display name follows directly
+  EXPECT_EQ(french.GetSubMenuItem(0x7000), wxString::FromUTF8("Fichier"));
+  EXPECT_EQ(french.GetString(104), "En attente");
+  // Decoded as UTF-8, not byte by byte.
+  EXPECT_EQ(french.GetString(0x6E), wxString::FromUTF8("\xC3\x89tat"));
 }
 
 }  // namespace
