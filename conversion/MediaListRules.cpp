@@ -65,3 +65,18 @@ bool IsTrimmedByOptions(const wxString& start, const wxString& length, int durat
 }
 
 bool IsTrimmedByDialog(long lengthSec, int durationSec) { return lengthSec < durationSec; }
+
+wxString GetEncodingStateText(int state, int percent, const InterfaceTextLookup& text) {
+  switch (state) {
+    case ES_IDLE: return "-";
+    case ES_ENCODING:
+    case ES_RESUMING: return wxString::Format("%ld%%", static_cast<long>(percent > 100 ? 100 : percent));
+    case ES_WAITING: return text(104);
+    case ES_PAUSED: return text(105);
+    case ES_FINISHED: return text(122);
+    case ES_STOPPED: return text(124);
+    case ES_UNSUPPORTED: return text(125);
+    case ES_FAILED: return text(123);
+    default: return wxString();
+  }
+}

@@ -7,6 +7,8 @@
 
 #include <wx/string.h>
 
+#include "conversion/FileInfoText.h"
+
 // The add dialog's wildcard string (descriptions and pattern lists separated by "|").
 extern const wxString szFilter;
 
@@ -54,3 +56,7 @@ bool IsTrimmedByOptions(const wxString& start, const wxString& length, int durat
 // The trimmed marker after the trim dialog: set when the chosen length is shorter
 // than the file.
 bool IsTrimmedByDialog(long lengthSec, int durationSec);
+
+// The state column's text: "-" when idle, the percentage (capped at 100) while
+// encoding or resuming, else the state's interface text.
+wxString GetEncodingStateText(int state, int percent, const InterfaceTextLookup& text);

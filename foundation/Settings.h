@@ -34,4 +34,11 @@ inline wxString CopyRight() { return g_pref.GetString("CopyRight", kBrisklet, ""
 inline wxString ProductVersion() { return g_pref.GetString("ProductVersion", kBrisklet, ""); }
 inline wxString HtmlHelp() { return g_pref.GetString("HtmlHelp", kBrisklet, ""); }
 
+// --- Media list
+// The job limit as text, read as a decimal integer by its user.
+inline wxString ProgressNum() { return g_pref.GetString("ProgressNum", kPreferences, "2"); }
+inline bool Overwrite() { return g_pref.GetInt("Overwrite", kPreferences, 0) != 0; }
+inline wxString LastOpenPath() { return g_pref.GetString("last_openpath", kPreferences, ""); }
+inline bool SetLastOpenPath(const wxString& folder) { return g_pref.PutString("last_openpath", folder, kPreferences); }
+
 }  // namespace settings

@@ -110,3 +110,22 @@ TEST(TrimmedMarker, DialogRule) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StateColumn, TextPerState) {
+  const auto text = [](int id) { return wxString::Format("<%d>", id); };
+  struct Case {
+    int state;
+    int percent;
+    const char* shown;
+  } cases[] = {
+      {ES_IDLE, 40, "-"},          {ES_ENCODING, 0, "0%"},       {ES_ENCODING, 57, "57%"},
+      {ES_RESUMING, 130, "100%"},  {ES_WAITING, 0, "<104>"},     {ES_PAUSED, 10, "<105>"},
+      {ES_FINISHED, 100, "<122>"}, {ES_STOPPED, 0, "<124>"},     {ES_UNSUPPORTED, 0, "<125>"},
+      {ES_FAILED, 0, "<123>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GetEncodingStateText(c.state, c.percent, text), c.shown);
+}
+
+}  // namespace
