@@ -1,7 +1,6 @@
 // The runner's side of a row record: how a row releases its job runner.
-#include <cassert>
-
+#include "conversion/HyrRedir.h"
 #include "conversion/MediaItemData.h"
 
-// No runner exists yet in this build: rows never hold one.
-void ReleaseHyrRedir(HyrRedir* redir) { assert(redir == nullptr); }
+// The runner kills a child that still runs and waits for its reader before it goes.
+void ReleaseHyrRedir(HyrRedir* redir) { delete redir; }

@@ -4,10 +4,6 @@
 
 #include "foundation/Utils.h"
 
-namespace {
-
-// Leading decimal number of `text` in the C locale (blanks and a "+" skipped), 0 when
-// the text does not begin with one: "29.97" gives 29.97, "Auto" gives 0.
 double LeadingDouble(const wxString& text) {
   const wxScopedCharBuffer utf8 = text.utf8_str();
   const char* p = utf8.data();
@@ -18,6 +14,8 @@ double LeadingDouble(const wxString& text) {
   if (std::from_chars(p, end, value).ec != std::errc()) return 0;
   return value;
 }
+
+namespace {
 
 bool IsTrueWord(const wxString& value) {
   return value.IsSameAs("true", false) || value.IsSameAs("yes", false);

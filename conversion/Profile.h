@@ -25,6 +25,10 @@ struct _ArgOptionVal {
 // The profile's options in table order; the array owns its elements.
 using ArgOptionValArray = std::vector<_ArgOptionVal>;
 
+// Leading decimal number of `text` in the C locale (blanks and a "+" skipped), 0 when
+// the text does not begin with one: "29.97" gives 29.97, "Auto" gives 0.
+double LeadingDouble(const wxString& text);
+
 class CProfile;
 // Lists of profiles that point to profiles without owning them.
 using ProfileList = std::list<CProfile*>;

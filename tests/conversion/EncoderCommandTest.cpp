@@ -1,0 +1,128 @@
+// The encoder's command-line text and the choice of the target file.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+#include <wx/utils.h>
+
+#include "conversion/EncoderCommand.h"
+#include "conversion/HyrRedirect.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+EncodeCommandInput Clip() {
+  EncodeCommandInput in;
+  in.bHasVideo = true;
+  in.nVideoWidth = 640;
+  in.nVideoHeight = 480;
+  in.nFileDuration = 5;
+  in.strSource = "/Users/u/clip.avi";
+  in.strTarget = "/Users/u/Movies/Conv/clip.mp4";
+  in.strFormat = "mp4";
+  in.strExt = "mp4";
+  return in;
+}
+
+TEST(EncoderCommandTest, ArgumentText) {
+  const wxString tail = " -i \"/Users/u/clip.avi\"";
+  const wxString target = " \"/Users/u/Movies/Conv/clip.mp4\"";
+  struct Case {
+    const char* what;
+    std::function<void(EncodeCommandInput&)> change;
+    wxString expected;
+  } cases[] = {
+      {"plain", [](EncodeCommandInput&) {}, " -@ -y  -s 640x480 -t 0.00" + tail + target},
+      {"start beyond the file", [](EncodeCommandInput& in) { in.dProfileStart = 10; },
+       " -@ -y  -s 640x480 -ss 0.00 -t 0.00" + tail + target},
+      {"start, length, format, rate, size set",
+       [](EncodeCommandInput& in) {
+         in.strOptions = "-b \"300\"  ";
+         in.dProfileStart = 1.5;
+         in.dLength = 2;
+         in.strFormat = "psp";
+         in.dFrameRate = 29.97;
+         in.nProfileWidth = 320;
+         in.nProfileHeight = 240;
+       },
+       " -@ -y -b \"300\"   -ss 1.50 -t 2.00" + tail + " -f psp -r 29.97" + target},
+      {"audio only", [](EncodeCommandInput& in) { in.bHasVideo = false; },
+       " -@ -y  -t 0.00" + tail + target},
+      {"unknown frame size", [](EncodeCommandInput& in) { in.nVideoWidth = in.nVideoHeight = 0; },
+       " -@ -y  -t 0.00" + tail + target},
+  };
+  for (Case& c : cases) {
+    EncodeCommandInput in = Clip();
+    c.change(in);
+    EXPECT_EQ(BuildEncodeArguments(in), c.expected) << c.what;
+  }
+  EXPECT_EQ(BuildThumbnailArguments("/a/clip.avi", "/b/clip.mp4", 0),
+            " -@ -y -ifo  -ss 3.00 -i \"/a/clip.avi\" -f singlejpeg -vframes 1 -s 160x120 -an "
+            "\"/b/clip.THM\"");
+  EXPECT_NE(BuildThumbnailArguments("/a/c.avi", "/b/c.mp4", 10).Find("-ss 11.00"), wxNOT_FOUND);
+}
+
+TEST(EncoderCommandTest, NamesSplitBackToTheExactPaths) {
+  const wxString names[] = {
+      "/m/a \"quoted\" -f rawvideo \"/home/u/.profile\" \".avi", "/m/back\\slash\\", "/m/$HOME '1'",
+      wxString::FromUTF8("/m/\xc3\xa9t\xc3\xa9 \xe6\x97\xa5.avi")};
+  for (const wxString& name : names) {
+    EncodeCommandInput in = Clip();
+    in.strSource = name;
+    in.strTarget = name + ".mp4";
+    const std::vector<wxString> args = SplitCommandArguments(BuildEncodeArguments(in));
+    ASSERT_EQ(args.size(), 9u) << name;
+    EXPECT_EQ(args[6], "-i");
+    EXPECT_EQ(args[7], name);
+    EXPECT_EQ(args[8], name + ".mp4");
+  }
+}
+
+class TargetNameTest : public ::testing::Test {
+ protected:
+  void Touch(const std::string& name) { mctest::WriteFile(m_dir.file(name), "x"); }
+  wxString Dir() { return wxString::FromUTF8(m_dir.path()); }
+  mctest::TempDir m_dir;
+};
+
+TEST_F(TargetNameTest, FreeNameAndOverwrite) {
+  Touch("clip.mp4");
+  Touch("clip-1.mp4");
+  const wxString src = "/nowhere/clip.avi";
+  EXPECT_EQ(ChooseTargetName(Dir(), "clip", "mp4", src, false, {}), Dir() + "/clip-2.mp4");
+  EXPECT_EQ(ChooseTargetName(Dir(), "clip", "mp4", src, true, {}), Dir() + "/clip.mp4");
+  // A name another running job holds is taken even before its file exists.
+  EXPECT_EQ(ChooseTargetName(Dir(), "new", "mp4", src, false, {Dir() + "/new.mp4"}),
+            Dir() + "/new-1.mp4");
+  EXPECT_EQ(ChooseTargetName(Dir(), "clip", "mp4", src, true, {Dir() + "//clip.mp4"}),
+            Dir() + "/clip-2.mp4");
+}
+
+TEST_F(TargetNameTest, TheSourceIsNeverTheTargetWhateverItsSpelling) {
+  Touch("a.mp4");
+  const wxString src = Dir() + "/a.mp4";
+  ASSERT_EQ(::symlink(m_dir.path().c_str(), m_dir.file("link").c_str()), 0);
+  const wxString spellings[] = {Dir(), Dir() + "/", Dir() + "/./", Dir() + "/link"};
+  for (const wxString& folder : spellings) {
+    const wxString chosen = ChooseTargetName(folder, "a", "mp4", src, true, {});
+    EXPECT_FALSE(IsSameFile(chosen, src)) << folder;
+    EXPECT_TRUE(chosen.EndsWith("a-1.mp4")) << chosen;
+  }
+}
+
+TEST_F(TargetNameTest, DefaultFolderIsCreated) {
+  const wxString home = Dir() + "/home";
+  wxString saved;
+  const bool hadHome = wxGetEnv("HOME", &saved);
+  wxSetEnv("HOME", home);
+  const wxString folder = PrepareOutputFolder("", "Morrowclip");
+  if (hadHome) wxSetEnv("HOME", saved);
+  EXPECT_EQ(folder, home + "/Movies/Morrowclip");
+  EXPECT_TRUE(wxDirExists(folder));
+  const wxString given = Dir() + "/x/y";
+  EXPECT_EQ(PrepareOutputFolder(given, "Morrowclip"), given);
+  EXPECT_TRUE(wxDirExists(given));
+}
+
+}  // namespace
