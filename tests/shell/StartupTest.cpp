@@ -85,6 +85,7 @@ class RunningProgram {
     waitpid(pid_, nullptr, 0);
   }
   bool Running() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
@@ -101,19 +102,26 @@ bool WaitFor(RunningProgram& program, const std::function<bool()>& done) {
   return done();
 }
 
-// True when a window of at least 100 x 100 pixels has that title (the toolkit's
-// small leader window, named after the program, is left out).
-bool WindowTitled(const std::string& title) {
+// True when a window of at least 100 x 100 pixels has that title and belongs to the
+// process `pid` (the toolkit's small leader window, named after the program, and
+// windows of other tests on the same display are left out).
+bool WindowTitled(const std::string& title, pid_t pid) {
   const std::string tree = mctest::Capture("xwininfo -root -tree 2>/dev/null");
   const std::string key = "\"" + title + "\": (";
   for (size_t at = tree.find(key); at != std::string::npos; at = tree.find(key, at + 1)) {
     const size_t close = tree.find(')', at + key.size());
     const size_t eol = tree.find('\n', at);
+    const size_t bol = tree.rfind('\n', at) + 1;
     if (close == std::string::npos || close > eol) continue;
     int width = 0, height = 0;
-    if (std::sscanf(tree.c_str() + close + 1, " %dx%d", &width, &height) == 2 && width >= 100 &&
-        height >= 100)
-      return true;
+    if (std::sscanf(tree.c_str() + close + 1, " %dx%d", &width, &height) != 2 || width < 100 ||
+        height < 100)
+      continue;
+    unsigned long window = 0;
+    if (std::sscanf(tree.c_str() + bol, " %lx", &window) != 1) continue;
+    const std::string owner =
+        mctest::Capture("xprop -id " + std::to_string(window) + " _NET_WM_PID 2>/dev/null");
+    if (owner.find("= " + std::to_string(pid) + "\n") != std::string::npos) return true;
   }
   return false;
 }
@@ -164,11 +172,9 @@ TEST(Startup, FindsResourcesAndWritesTheLoadedLanguageBack) {
       env["LC_ALL"] = "C.UTF-8";
     }
     const std::string log = scratch.path() + "/program.log";
-    // The window of the previous case is gone before this one starts.
-    mctest::RunLoopUntil([&] { return !WindowTitled(c.title); }, 5000);
     RunningProgram program(bundle.program(), c.fromRoot ? "/" : bundle.macos(), env, log);
     // The window is shown after the language was written back.
-    EXPECT_TRUE(WaitFor(program, [&] { return WindowTitled(c.title); }))
+    EXPECT_TRUE(WaitFor(program, [&] { return WindowTitled(c.title, program.pid()); }))
         << mctest::Capture("xwininfo -root -tree") << mctest::ReadFile(log);
     EXPECT_EQ(LanguageKey(bundle.config()), c.writtenLanguage) << mctest::ReadFile(log);
     EXPECT_TRUE(program.Running()) << mctest::ReadFile(log);
