@@ -41,4 +41,10 @@ inline bool Overwrite() { return g_pref.GetInt("Overwrite", kPreferences, 0) != 
 inline wxString LastOpenPath() { return g_pref.GetString("last_openpath", kPreferences, ""); }
 inline bool SetLastOpenPath(const wxString& folder) { return g_pref.PutString("last_openpath", folder, kPreferences); }
 
+// --- Job start
+// The destination folder; empty means the default under the user's home.
+inline wxString OutputDir() { return g_pref.GetString("OutputDir", kPreferences, ""); }
+// The run architecture: "i386" reports an encoder's end from its exit waiter.
+inline wxString RunArch() { return g_pref.GetString("RunArch", kArch, "ppc"); }
+
 }  // namespace settings

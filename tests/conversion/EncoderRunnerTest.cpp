@@ -15,10 +15,13 @@
 #include "conversion/EncoderCommand.h"
 #include "conversion/HyrRedir.h"
 #include "support/TestSupport.h"
+#include "tests/conversion/ProcessState.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using queuetest::Alive;
+using queuetest::ProcessState;
 
 // Collects the status lines a runner posts.
 class RecordingStatus : public CStatusSink {
@@ -56,13 +59,6 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     std::this_thread::sleep_for(5ms);
   }
   return true;
-}
-
-char ProcessState(long pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const size_t close = all.rfind(')');
-  return close == std::string::npos || close + 2 >= all.size() ? 0 : all[close + 2];
 }
 
 class EncoderRunnerTest : public ::testing::Test {
