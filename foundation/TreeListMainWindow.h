@@ -1,0 +1,270 @@
+// The item window of a tree-list control (namespace mctl): a scrolled window below the
+// header that owns the item tree, lays out the rows at idle time, paints them column by
+// column (optionally in the striped Mac style) and handles mouse, keyboard, selection,
+// expansion, dragging, type-ahead and check marks. Owner controls reach it through
+// wxTreeListCtrl::GetMainWindow to parent in-place editors or set a drop target.
+// GUI thread only; every event is delivered synchronously.
+#pragma once
+
+#include <wx/brush.h>
+#include <wx/font.h>
+#include <wx/imaglist.h>
+#include <wx/pen.h>
+#include <wx/scrolwin.h>
+#include <wx/timer.h>
+#include <wx/treebase.h>
+
+#include "foundation/TreeListDefs.h"
+#include "foundation/TreeListTree.h"
+
+namespace mctl {
+
+class wxTreeListMainWindow;
+
+// Start delay of a label edit; its expiry does nothing (editing is left to the owner).
+class wxTreeListRenameTimer : public wxTimer {
+ public:
+  explicit wxTreeListRenameTimer(wxTreeListMainWindow* owner) : m_owner(owner) {}
+  void Notify() override {}
+
+ private:
+  wxTreeListMainWindow* m_owner;
+};
+
+class wxTreeListMainWindow : public wxScrolledWindow {
+ public:
+  wxTreeListMainWindow(wxTreeListCtrl* parent, wxWindowID id, const wxPoint& pos,
+                       const wxSize& size, long style, const wxValidator& validator,
+                       const wxString& name = "wxtreelistmainwindow");
+  ~wxTreeListMainWindow() override;
+
+  // Wiring done by the control right after creation.
+  void SetHeaderWindow(wxTreeListHeaderWindow* header) { m_header = header; }
+  wxTreeListCtrl* GetOwnerCtrl() const { return m_owner; }
+
+  // The item tree and its references (current item, anchor, selected item, ...).
+  const TreeListTree& GetTree() const { return m_tree; }
+
+  // Looks and measures.
+  void EnableMacStyle(bool on) { m_macStyle = on; }
+  bool IsMacStyle() const { return m_macStyle; }
+  unsigned int GetIndent() const { return m_indent; }
+  void SetIndent(unsigned int indent);
+  unsigned int GetLineSpacing() const { return m_linespacing; }
+  void SetLineSpacing(unsigned int spacing);
+  int GetLineHeight() const { return m_lineHeight; }
+  int GetLineHeight(const wxTreeListItem* item) const;
+  long GetFlag() const { return m_treeStyle; }
+  void SetFlag(long style);
+  void SetWindowStyleFlag(long style) override;
+  int GetMainColumn() const { return m_mainColumn; }
+  void SetMainColumn(int column);
+  bool IsLayoutDirty() const { return m_dirty; }
+  // Number of paint events handled so far (for measurements and tests).
+  long GetPaintCount() const { return m_paintCount; }
+  void MarkDirty() { m_dirty = true; }
+
+  // Image lists. Set* stores without ownership, Assign* with ownership; replacing an
+  // owned list deletes it.
+  wxImageList* GetImageList() const { return m_imageListNormal; }
+  wxImageList* GetStateImageList() const { return m_imageListState; }
+  wxImageList* GetButtonsImageList() const { return m_imageListButtons; }
+  void SetImageList(wxImageList* list);
+  void SetStateImageList(wxImageList* list);
+  void SetButtonsImageList(wxImageList* list);
+  void AssignImageList(wxImageList* list);
+  void AssignStateImageList(wxImageList* list);
+  void AssignButtonsImageList(wxImageList* list);
+
+  // Items; an invalid id makes each a no-op with a neutral result.
+  size_t GetCount() const { return m_tree.GetCount(); }
+  wxString GetItemText(const wxTreeItemId& item, int column) const;
+  void SetItemText(const wxTreeItemId& item, int column, const wxString& text);
+  int GetItemImage(const wxTreeItemId& item, int column, wxTreeItemIcon which) const;
+  void SetItemImage(const wxTreeItemId& item, int column, int image, wxTreeItemIcon which);
+  wxTreeItemData* GetItemData(const wxTreeItemId& item) const;
+  void SetItemData(const wxTreeItemId& item, wxTreeItemData* data);
+  void SetItemHasChildren(const wxTreeItemId& item, bool has);
+  void SetItemBold(const wxTreeItemId& item, bool bold);
+  bool IsBold(const wxTreeItemId& item) const;
+  void SetItemTextColour(const wxTreeItemId& item, const wxColour& colour);
+  void SetItemBackgroundColour(const wxTreeItemId& item, const wxColour& colour);
+  void SetItemFont(const wxTreeItemId& item, const wxFont& font);
+  wxColour GetItemTextColour(const wxTreeItemId& item) const;
+  wxColour GetItemBackgroundColour(const wxTreeItemId& item) const;
+  wxFont GetItemFont(const wxTreeItemId& item) const;
+  virtual void SetItemHeight(const wxTreeItemId& item, int height);
+  int GetItemHeight(const wxTreeItemId& item) const;
+  void SetImageFlag(const wxTreeItemId& item, int flag);
+  void TagTopRoot(const wxTreeItemId& item);
+  bool IsExpanded(const wxTreeItemId& item) const;
+  bool IsSelected(const wxTreeItemId& item) const;
+  bool HasChildren(const wxTreeItemId& item) const;
+  size_t GetChildrenCount(const wxTreeItemId& item, bool recursively) const;
+  bool IsVisible(const wxTreeItemId& item, bool fullRow) const;
+
+  // Navigation.
+  wxTreeItemId GetRootItem() const;
+  wxTreeItemId GetSelection() const;
+  size_t GetSelections(wxArrayTreeItemIds& ids) const;
+  wxTreeItemId GetItemParent(const wxTreeItemId& item) const;
+  wxTreeItemId GetFirstChild(const wxTreeItemId& item, wxTreeItemIdValue& cookie) const;
+  wxTreeItemId GetNextChild(const wxTreeItemId& item, wxTreeItemIdValue& cookie) const;
+  wxTreeItemId GetPrevChild(const wxTreeItemId& item, wxTreeItemIdValue& cookie) const;
+  wxTreeItemId GetLastChild(const wxTreeItemId& item, wxTreeItemIdValue& cookie) const;
+  wxTreeItemId GetNextSibling(const wxTreeItemId& item) const;
+  wxTreeItemId GetPrevSibling(const wxTreeItemId& item) const;
+  wxTreeItemId GetNext(const wxTreeItemId& item) const;
+  wxTreeItemId GetPrev(const wxTreeItemId& item) const;
+  wxTreeItemId GetFirstExpandedItem() const;
+  wxTreeItemId GetNextExpanded(const wxTreeItemId& item) const;
+  wxTreeItemId GetPrevExpanded(const wxTreeItemId& item) const;
+  wxTreeItemId GetFirstVisibleItem(bool fullRow) const;
+  wxTreeItemId GetNextVisible(const wxTreeItemId& item, bool fullRow) const;
+  wxTreeItemId GetPrevVisible(const wxTreeItemId& item, bool fullRow) const;
+
+  // Structure. Every change marks the layout dirty; it is redone at the next idle time.
+  wxTreeItemId AddRoot(const wxString& text, int image, int selImage, wxTreeItemData* data);
+  wxTreeItemId InsertItem(const wxTreeItemId& parent, size_t index, const wxString& text,
+                          int image, int selImage, wxTreeItemData* data);
+  wxTreeItemId InsertItem(const wxTreeItemId& parent, const wxTreeItemId& after,
+                          const wxString& text, int image, int selImage, wxTreeItemData* data);
+  void Delete(const wxTreeItemId& item);
+  void DeleteChildren(const wxTreeItemId& item);
+  void DeleteRoot();
+  void SortChildren(const wxTreeItemId& item);
+  virtual int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b);
+
+  // Expansion (sends the vetoable expanding/collapsing events).
+  void Expand(const wxTreeItemId& item);
+  void ExpandAll(const wxTreeItemId& item);
+  void Collapse(const wxTreeItemId& item);
+  void CollapseAndReset(const wxTreeItemId& item);
+  void Toggle(const wxTreeItemId& item);
+
+  // Selection (sends the vetoable changing event and the changed event).
+  void SelectItem(const wxTreeItemId& item, const wxTreeItemId& lastItem = wxTreeItemId(),
+                  bool unselectOthers = true);
+  void SelectAll();
+  void Unselect();
+  void UnselectAll();
+
+  // Scrolling and geometry, in the item window's client coordinates.
+  void EnsureVisible(const wxTreeItemId& item);
+  void ScrollTo(const wxTreeItemId& item);
+  void AdjustMyScrollbars();
+  wxTreeItemId HitTest(const wxPoint& point, int& flags, int& column);
+  bool GetBoundingRect(const wxTreeItemId& item, wxRect& rect, bool textOnly) const;
+  wxRect GetItemRect(const wxTreeItemId& item, int column);
+  int GetItemWidth(int column, wxTreeListItem* item);
+  int GetBestColumnWidth(int column, wxTreeItemId parent = wxTreeItemId());
+
+  // Search, drag target, check marks and the editing hooks.
+  wxTreeItemId FindItem(const wxTreeItemId& item, const wxString& text, int mode);
+  void SetDragItem(const wxTreeItemId& item);
+  void SetCheck(const wxTreeItemId& item, bool checked);
+  bool IsChecked(const wxTreeItemId& item) const;
+  void CheckAll();
+  void UnCheckAll();
+  void EditLabel(const wxTreeItemId& item, int column) {}
+  void OnRenameTimer() {}
+  void OnRenameAccept();
+
+  // Layout and repaint helpers.
+  void CalculateLineHeight();
+  void CalculatePositions();
+  void RefreshLine(wxTreeListItem* item);
+  void RefreshSubtree(wxTreeListItem* item);
+  void RefreshSelected();
+  void RefreshSelectedUnder(wxTreeListItem* item);
+
+  // Toolkit overrides; each repaints when the toolkit accepted the change.
+  void SetFocus() override;
+  bool SetFont(const wxFont& font) override;
+  bool SetBackgroundColour(const wxColour& colour) override;
+  bool SetForegroundColour(const wxColour& colour) override;
+
+ private:
+  friend class wxTreeListHeaderWindow;
+
+  static wxTreeListItem* Item(const wxTreeItemId& id) {
+    return static_cast<wxTreeListItem*>(id.GetID());
+  }
+  int ColumnCount() const;
+  bool HasButtons() const;
+  void DeleteNotify(wxTreeListItem* item);
+  wxTreeListItem* NextVisible(wxTreeListItem* item, bool fullRow) const;
+  const wxString& TextOf(const wxTreeListItem* item, int column) const;
+  void SendTreeEvent(wxTreeEvent& event);
+  // Sends a changing/expanding/collapsing event; true when a handler vetoed it.
+  bool SendVetoable(wxTreeEvent& event);
+
+  // Layout and painting.
+  void CalculateSize(wxTreeListItem* item, wxDC& dc);
+  void CalculateLevel(wxTreeListItem* item, wxDC& dc, int level, int& y, int x_colstart);
+  int ColumnStart() const;
+  void MeasureButtonsAndImages();
+  void PaintStripes(wxDC& dc, int bandHeight);
+  void PaintLevel(wxTreeListItem* item, wxDC& dc, int level, int& y, int x_colstart);
+  void PaintItem(wxTreeListItem* item, wxDC& dc);
+  wxTreeListItem* HitTestItem(wxTreeListItem* item, const wxPoint& point, int& flags,
+                              int& column, int level);
+  int TreeExtent() const;
+
+  // Input.
+  void OnPaint(wxPaintEvent& event);
+  void OnEraseBackground(wxEraseEvent& event) {}
+  void OnIdle(wxIdleEvent& event);
+  void OnScroll(wxScrollWinEvent& event);
+  void OnSetFocusEvent(wxFocusEvent& event);
+  void OnKillFocusEvent(wxFocusEvent& event);
+  void OnChar(wxKeyEvent& event);
+  void OnMouse(wxMouseEvent& event);
+  void OnCaptureLost(wxMouseCaptureLostEvent& event);
+  void EndDrag(wxMouseEvent& event, wxTreeListItem* item);
+  void DoSelect(wxTreeListItem* item, bool shift, bool ctrl);
+  void MoveTo(wxTreeListItem* newItem, const wxKeyEvent& event);
+  void DeleteOwnedImageLists();
+
+  bool m_macStyle = false;
+  wxTreeListCtrl* m_owner;
+  wxTreeListHeaderWindow* m_header = nullptr;
+  int m_mainColumn = 0;
+  wxFont m_normalFont;
+  wxFont m_boldFont;
+  TreeListTree m_tree;
+  int m_curColumn = -1;
+  int m_btnWidth = 0, m_btnWidth2 = 0, m_btnHeight = 0, m_btnHeight2 = 0;
+  int m_imgWidth = 0, m_imgWidth2 = 0, m_imgHeight = 0, m_imgHeight2 = 0;
+  unsigned short m_indent = 16;
+  int m_lineHeight = 10;
+  unsigned short m_linespacing = 4;
+  wxPen m_dottedPen;
+  wxBrush m_hilightBrush;
+  wxBrush m_hilightUnfocusedBrush;
+  bool m_hasFocus = false;
+  bool m_dirty = false;
+  long m_treeStyle;
+  bool m_ownsImageListNormal = false;
+  bool m_ownsImageListState = false;
+  bool m_ownsImageListButtons = false;
+  bool m_isDragging = false;
+  bool m_lastOnSame = false;
+  bool m_left_down_selection = false;
+  wxImageList* m_imageListNormal = nullptr;
+  wxImageList* m_imageListState = nullptr;
+  wxImageList* m_imageListButtons = nullptr;
+  wxImageList* m_imageListExtra = nullptr;
+  int m_dragCount = 0;
+  wxTimer m_dragTimer;
+  wxTreeListRenameTimer m_renameTimer;
+  wxString m_editText;
+  wxTimer m_findTimer;
+  wxString m_findStr;
+  wxRect m_updateBox;  // area being repainted, unscrolled; valid inside OnPaint only
+  long m_paintCount = 0;
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+}  // namespace mctl
