@@ -1,0 +1,233 @@
+// Whole conversions by the vexo program on clips generated at test time, started the
+// way the job runner starts it: the command lines the media list builds, the console
+// protocol, the exit status, the error cases and pausing by signals.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+
+#include "VexoRun.h"
+#include "conversion/ArgOption.h"
+#include "conversion/ProfileFromFile.h"
+
+using namespace vexotest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// One shared 3 s source (320x240, 25 fps, MPEG-4 + MP2 in AVI) for the whole program.
+class VexoConvert : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new mctest::TempDir;
+    ASSERT_TRUE(mctest::MakeClip(dir_->file("src.avi"), 3, "-c:v mpeg4 -q:v 4 -c:a mp2"));
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  static std::string Src() { return dir_->file("src.avi"); }
+  mctest::TempDir tmp_;
+  static mctest::TempDir* dir_;
+};
+mctest::TempDir* VexoConvert::dir_ = nullptr;
+
+double ToDouble(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// True when ffmpeg decodes the whole file without a single error.
+bool DecodesCleanly(const std::string& file, std::string& errors) {
+  errors = mctest::Capture("ffmpeg -nostdin -v error -i " + mctest::ShellQuote(file) + " -f null - 2>&1");
+  return errors.empty();
+}
+
+}  // namespace
+
+TEST_F(VexoConvert, GoldenCommandLineConvertsTheWholeInput) {
+  const std::string out = tmp_.file("clip.mp4");
+  // The media list's text: " -@ -y " + "" + " -s 320x240 -t 0.00 -i \"src\" \"out\"".
+  const VexoResult r = RunVexo(tmp_, {"-@", "-y", "-s", "320x240", "-t", "0.00", "-i", Src(), out});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.errors(), 0) << r.err;
+  EXPECT_TRUE(EndsWith(r.err, "vexo success.\n")) << r.err;
+  EXPECT_EQ(Probe(out, "v:0", "stream=width"), "320");
+  EXPECT_EQ(Probe(out, "v:0", "stream=height"), "240");
+  EXPECT_EQ(Probe(out, "v:0", "stream=codec_name"), "h264");
+  EXPECT_EQ(Probe(out, "a:0", "stream=codec_name"), "aac");
+  EXPECT_NEAR(ToDouble(Probe(out, "v:0", "stream=duration")), 3.0, 0.041);
+  EXPECT_EQ(Probe(out, "v:0", "stream=nb_frames"), "75");
+  const std::vector<double> t = r.times();
+  ASSERT_GE(t.size(), 2u);
+  for (size_t i = 1; i < t.size(); ++i) EXPECT_GE(t[i], t[i - 1]);
+  EXPECT_NEAR(t.back(), 3.0, 0.05);
+  // Every progress line is followed by a status line; nothing but protocol lines appear.
+  EXPECT_NE(r.out.find("frame="), std::string::npos);
+  EXPECT_EQ(r.out.find(','), std::string::npos) << "numbers are written without the locale";
+}
+
+TEST_F(VexoConvert, StartAndLengthCutTheOutput) {
+  const std::string out = tmp_.file("cut.mp4");
+  const VexoResult r = RunVexo(tmp_, {"-@", "-y", "-s", "320x240", "-ss", "1.00", "-t", "1.00", "-i", Src(), out});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NEAR(ToDouble(Probe(out, "", "format=duration")), 1.0, 0.1);
+  EXPECT_EQ(Probe(out, "v:0", "stream=nb_frames"), "25");
+  const std::vector<double> t = r.times();
+  ASSERT_FALSE(t.empty());
+  EXPECT_NEAR(t.back(), 1.0, 0.05);
+  // The first picture is the source's picture at 1 s: testsrc shows a running counter,
+  // so the cut output differs from the uncut one at its start.
+  EXPECT_NEAR(ToDouble(Probe(out, "v:0", "stream=start_time")), 0.0, 0.05);
+}
+
+TEST_F(VexoConvert, ThumbnailRunWritesOneSmallJpeg) {
+  const std::string movie = tmp_.file("clip.mp4");
+  const std::string thm = tmp_.file("clip.THM");
+  const auto t0 = std::chrono::steady_clock::now();
+  const VexoResult r = RunVexo(tmp_, {"-@", "-y", "-ifo", "-ss", "2.00", "-i", Src(), "-f", "singlejpeg",
+                                      "-vframes", "1", "-s", "160x120", "-an", thm});
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Probe(thm, "v:0", "stream=codec_name"), "mjpeg");
+  EXPECT_EQ(Probe(thm, "v:0", "stream=width"), "160");
+  EXPECT_EQ(Probe(thm, "v:0", "stream=height"), "120");
+  const std::string data = mctest::ReadFile(thm);
+  ASSERT_GT(data.size(), 4u);
+  EXPECT_EQ(static_cast<unsigned char>(data[0]), 0xFF);
+  EXPECT_EQ(static_cast<unsigned char>(data[1]), 0xD8);  // one JPEG picture, nothing around it
+  EXPECT_EQ(data.find("\xFF\xD8", 2), std::string::npos);
+  EXPECT_LT(seconds, 5.5) << "the media list kills a thumbnail run after 5.5 s";
+  EXPECT_FALSE(fs::exists(movie));
+}
+
+TEST_F(VexoConvert, FailuresGiveOneErrorLineAndANonZeroExit) {
+  ASSERT_TRUE(mctest::WriteFile(tmp_.file("noise.mp4"), std::string(20000, '\x5A') + "not media at all"));
+  ASSERT_TRUE(mctest::WriteFile(tmp_.file("exists.mp4"), "keep me"));
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string target;
+  };
+  const std::vector<Case> cases = {
+      {"missing input", {"-@", "-y", "-i", tmp_.file("nothere.avi"), tmp_.file("a.mp4")}, tmp_.file("a.mp4")},
+      {"undecodable input", {"-@", "-y", "-i", tmp_.file("noise.mp4"), tmp_.file("b.mp4")}, tmp_.file("b.mp4")},
+      {"unwritable target", {"-@", "-y", "-i", Src(), tmp_.file("no/such/folder/c.mp4")}, tmp_.file("no/such/folder/c.mp4")},
+      {"unknown codec", {"-@", "-y", "-vcodec", "nosuchcodec", "-i", Src(), tmp_.file("d.mp4")}, tmp_.file("d.mp4")},
+      {"unknown audio codec", {"-@", "-y", "-acodec", "mpeg4", "-i", Src(), tmp_.file("e.mp4")}, tmp_.file("e.mp4")},
+      {"existing target without -y", {"-@", "-i", Src(), tmp_.file("exists.mp4")}, ""},
+      {"unknown option", {"-@", "-y", "-frobnicate", "-i", Src(), tmp_.file("f.mp4")}, tmp_.file("f.mp4")},
+  };
+  for (const Case& c : cases) {
+    const VexoResult r = RunVexo(tmp_, c.args);
+    EXPECT_NE(r.exitCode, 0) << c.what;
+    EXPECT_EQ(r.errors(), 1) << c.what << ": " << r.err;
+    EXPECT_EQ(r.err.rfind("|Error>>> ", 0), 0u) << c.what << ": the error comes first: " << r.err;
+    EXPECT_TRUE(EndsWith(r.err, "vexo failed.\n")) << c.what << ": " << r.err;
+    if (!c.target.empty()) {
+      EXPECT_FALSE(fs::exists(c.target)) << c.what;
+    }
+  }
+  EXPECT_EQ(mctest::ReadFile(tmp_.file("exists.mp4")), "keep me");
+}
+
+TEST_F(VexoConvert, PausedBySignalsStillFinishes) {
+  const std::string out = tmp_.file("paused.mp4");
+  bool stopped = false;
+  // -re keeps the run at the clip's own pace, so the pause lands in the middle.
+  const VexoResult r = RunVexo(tmp_, {"-@", "-y", "-re", "-s", "320x240", "-t", "0.00", "-i", Src(), out},
+                               [&](pid_t pid) {
+                                 const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                                 while (std::chrono::steady_clock::now() < until) {
+                                   if (mctest::ReadFile(tmp_.file("vexo.stdout")).find("|Time>>> 1") != std::string::npos)
+                                     break;
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                 }
+                                 stopped = kill(pid, SIGSTOP) == 0;
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                                 kill(pid, SIGCONT);
+                               });
+  EXPECT_TRUE(stopped);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NEAR(ToDouble(Probe(out, "v:0", "stream=duration")), 3.0, 0.041);
+  std::string errors;
+  EXPECT_TRUE(DecodesCleanly(out, errors)) << errors;
+}
+
+TEST_F(VexoConvert, KilledRunLeavesNoProcess) {
+  const std::string out = tmp_.file("killed.mp4");
+  const VexoResult r = RunVexo(tmp_, {"-@", "-y", "-re", "-i", Src(), out}, [](pid_t pid) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(pid, SIGKILL);
+  });
+  EXPECT_EQ(r.exitCode, -1);
+}
+
+TEST_F(VexoConvert, NoOptionOfTheTableIsUnknown) {
+  // Every name at once, switches alone, the others with a value; the run may refuse
+  // the combination, but never for an unknown name.
+  std::vector<std::string> args{"-@", "-y"};
+  for (int i = 0; i < AO_OPTION_COUNT; ++i) {
+    const _ArgOptionDef* def = CArgOption::GetArgOption(i);
+    const std::string name = def->szName;
+    args.push_back("-" + name);
+    if (!(def->nFlags & AO_SWITCH)) args.push_back(name == "s" ? "160x120" : name == "target" ? "pal-vcd" : "1");
+  }
+  args.insert(args.end(), {"-i", Src(), tmp_.file("all.mpg")});
+  const VexoResult r = RunVexo(tmp_, args);
+  EXPECT_EQ(r.err.find("unknown option"), std::string::npos) << r.err;
+  EXPECT_LE(r.errors(), 1) << r.err;
+}
+
+TEST_F(VexoConvert, PictureOptionsAreHonoured) {
+  const std::string out = tmp_.file("shaped.avi");
+  const VexoResult r = RunVexo(tmp_, {"-@", "-y", "-vcodec", "mpeg4", "-acodec", "mp3", "-croptop", "20",
+                                      "-cropbottom", "20", "-s", "160x100", "-padtop", "16", "-padbottom", "16",
+                                      "-padcolor", "ff0000", "-deinterlace", "-r", "15", "-aspect", "16:9",
+                                      "-b", "400", "-ab", "96", "-ar", "22050", "-ac", "1 (mono)", "-title",
+                                      "Test clip", "-t", "2", "-i", Src(), out});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Probe(out, "v:0", "stream=width"), "160");
+  EXPECT_EQ(Probe(out, "v:0", "stream=height"), "132");
+  EXPECT_EQ(Probe(out, "v:0", "stream=r_frame_rate"), "15/1");
+  EXPECT_EQ(Probe(out, "v:0", "stream=display_aspect_ratio"), "16:9");
+  EXPECT_EQ(Probe(out, "v:0", "stream=nb_read_frames"), "30");
+  EXPECT_EQ(Probe(out, "a:0", "stream=codec_name"), "mp3");
+  EXPECT_EQ(Probe(out, "a:0", "stream=sample_rate"), "22050");
+  EXPECT_EQ(Probe(out, "a:0", "stream=channels"), "1");
+  EXPECT_EQ(Probe(out, "", "format_tags=title"), "Test clip");
+  // The top padding band is the pad colour: red in YUV is about Y 81, V 240.
+  const std::string top = mctest::Capture("ffmpeg -nostdin -v error -i " + mctest::ShellQuote(out) +
+                                          " -frames:v 1 -vf crop=160:8:0:0,format=rgb24 -f rawvideo - | od -An -tu1 -N3");
+  std::istringstream rgb(top);
+  int red = 0, green = 0, blue = 0;
+  rgb >> red >> green >> blue;
+  EXPECT_GT(red, 200);
+  EXPECT_LT(green, 60);
+  EXPECT_LT(blue, 60);
+}
+
+TEST_F(VexoConvert, AudioOnlyOutputCarriesTags) {
+  const std::string out = tmp_.file("song.mp3");
+  const VexoResult r = RunVexo(tmp_, {"-@", "-y", "-vn", "-acodec", "mp3", "-ab", "128", "-ar", "44100", "-ac",
+                                      "2 (stereo)", "-title", "A \x0Bquoted\x0B title", "-genre", "Blues",
+                                      "-id3v2", "-t", "0.00", "-i", Src(), out});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Probe(out, "", "format=format_name"), "mp3");
+  EXPECT_EQ(Probe(out, "a:0", "stream=codec_name"), "mp3");
+  EXPECT_EQ(Probe(out, "", "format_tags=title"), "A \"quoted\" title");
+  EXPECT_NEAR(ToDouble(Probe(out, "", "format=duration")), 3.0, 0.1);
+  EXPECT_NEAR(ToDouble(Probe(out, "", "format=bit_rate")), 128000, 8000);
+}

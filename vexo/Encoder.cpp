@@ -1,0 +1,72 @@
+#include "vexo/Encoder.h"
+
+#include <set>
+#include <stdexcept>
+
+#include "vexo/Console.h"
+#include "vexo/Input.h"
+#include "vexo/Presets.h"
+
+namespace vexo {
+
+const AVCodec* ChooseEncoder(const std::string& name, AVMediaType type, const Output& out,
+                             const std::string& outputPath) {
+  const char* what = type == AVMEDIA_TYPE_VIDEO ? "video" : "audio";
+  if (!name.empty()) {
+    std::string note;
+    const AVCodec* codec = FindEncoder(name, type, note);
+    if (!codec) throw std::runtime_error(std::string("unknown ") + what + " codec \"" + name + "\"");
+    if (!note.empty()) Console::Warning(note);
+    return codec;
+  }
+  const AVCodec* codec =
+      avcodec_find_encoder(av_guess_codec(out.format(), nullptr, outputPath.c_str(), nullptr, type));
+  if (!codec) throw std::runtime_error(std::string("no ") + what + " encoder for the " + out.format()->name + " format");
+  return codec;
+}
+
+AVCodecContext* AllocEncoder(const AVCodec* codec) {
+  AVCodecContext* enc = avcodec_alloc_context3(codec);
+  if (!enc) throw std::runtime_error("out of memory");
+  return enc;
+}
+
+void OpenEncoder(AVCodecContext* enc, const std::vector<OptEntry>& opts,
+                 const std::vector<OptEntry>& extra) {
+  AVDictionary* dict = nullptr;
+  for (const OptEntry& e : opts) av_dict_set(&dict, e.key.c_str(), e.value.c_str(), 0);
+  for (const OptEntry& e : extra) av_dict_set(&dict, e.key.c_str(), e.value.c_str(), 0);
+  const int ret = avcodec_open2(enc, enc->codec, &dict);
+  std::set<std::string> warned;
+  const AVDictionaryEntry* left = nullptr;
+  while ((left = av_dict_get(dict, "", left, AV_DICT_IGNORE_SUFFIX))) {
+    for (const auto* list : {&opts, &extra}) {
+      for (const OptEntry& e : *list) {
+        if (e.key == left->key && !e.option.empty() && warned.insert(e.option).second) {
+          Console::Warning("-" + e.option + " ignored: the " + enc->codec->name + " encoder does not use it");
+        }
+      }
+    }
+  }
+  av_dict_free(&dict);
+  if (ret < 0)
+    throw std::runtime_error(std::string("cannot open the ") + enc->codec->name + " encoder: " + ErrorText(ret));
+}
+
+void EncodeAndWrite(AVCodecContext* enc, const AVFrame* frame, AVPacket* pkt, Output& out,
+                    AVStream* st, const std::function<void(const AVPacket&)>& onPacket) {
+  int ret = avcodec_send_frame(enc, frame);
+  if (ret < 0 && !(frame == nullptr && ret == AVERROR_EOF))
+    throw std::runtime_error(std::string("the ") + enc->codec->name + " encoder failed: " + ErrorText(ret));
+  for (;;) {
+    ret = avcodec_receive_packet(enc, pkt);
+    if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF) return;
+    if (ret < 0)
+      throw std::runtime_error(std::string("the ") + enc->codec->name + " encoder failed: " + ErrorText(ret));
+    if (onPacket) onPacket(*pkt);
+    out.Write(pkt, st, enc->time_base);
+    av_packet_unref(pkt);
+  }
+}
+
+}  // namespace vexo
