@@ -47,4 +47,13 @@ inline wxString OutputDir() { return g_pref.GetString("OutputDir", kPreferences,
 // The run architecture: "i386" reports an encoder's end from its exit waiter.
 inline wxString RunArch() { return g_pref.GetString("RunArch", kArch, "ppc"); }
 
+// --- Main window: skin folder and window position
+// The current skin's folder; "" means the default skin of the bundle.
+inline wxString LastSkin() { return g_pref.GetString("last_skin", kPreferences, ""); }
+// The window's saved top-left corner; both 0 means none saved (the window is centred).
+inline int WinX() { return g_pref.GetInt("WinX", kPreferences, 0); }
+inline int WinY() { return g_pref.GetInt("WinY", kPreferences, 0); }
+inline bool SetWinX(int x) { return g_pref.PutInt("WinX", x, kPreferences); }
+inline bool SetWinY(int y) { return g_pref.PutInt("WinY", y, kPreferences); }
+
 }  // namespace settings

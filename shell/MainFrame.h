@@ -1,9 +1,97 @@
-// The main window.
+// The main window: creates and owns every panel of the main window (title bar, media
+// list, profile side bar, preview player, destination panel, status line, overall
+// gauge, log button) and the log window and file-information dialog, places them from
+// the skin's "Main" values, restores and saves its position, and asks before closing
+// while rows are converting. Panels reach their siblings through its members; windows
+// that are not its children find it with GetMainFrm(). GUI thread only.
+//
+// Size: the skin's "Width" x "Height" is the window's outer size as on a desktop whose
+// menu bar sits outside the window; here the menu bar is inside the frame, so its
+// height is added to the window's height (and minimum height), and the panels get the
+// client area the skin was drawn for.
 #pragma once
 
 #include <wx/frame.h>
 
+#include "foundation/SkinInfo.h"
+
+class AButton;
+class CInfoDlg;
+class CLogWnd;
+class CMediaListWnd;
+class COutputPanel;
+class CPlayerWnd;
+class CPropfileSet;
+class CStatusBarWnd;
+class CTitleBar;
+class wxGauge;
+
+// The rectangles PlaceChildren gives the children, from the client size, the "Main"
+// values, whether the gauge shows and the log button's width. Sizes are as computed
+// (they may be negative while the window is still being built).
+struct MainFrameLayout {
+  wxRect titleBar, mediaList, outputPanel, gauge, statusBar, sideBar, player;
+  wxPoint logButton;
+};
+
 class CMainFrame : public wxFrame {
  public:
   explicit CMainFrame(const wxString& title);
+  ~CMainFrame() override;
+
+  // Creates the children in their fixed order, each with this window as parent.
+  bool CreateChildren();
+  // Loads the current skin folder ("Preferences"/"last_skin", or the bundle's default
+  // skin) through g_skinMgr, so that every registered panel receives LoadSkin.
+  bool InitSkin();
+  virtual void PlaceChildren();
+  // After a language change: the panels' texts, the skin's "Main" values (a skin may
+  // carry one file per language), the window size and every layout.
+  virtual void RefreshLanguage();
+  // The main window is not a skin item: does nothing and returns false.
+  virtual bool LoadSkin(const wxString& folder) { return false; }
+
+  CStatusBarWnd* GetStatusWnd() { return m_pStatusBarWnd; }
+  MainFrameLayout ComputeLayout(const wxSize& client) const;
+  // The skin's "Width" x "Height".
+  wxSize GetSkinSize() const;
+
+  CTitleBar* m_pTitleBar = nullptr;
+  CMediaListWnd* m_pMediaListWnd = nullptr;
+  CPlayerWnd* m_pPlayerWnd = nullptr;
+  CPropfileSet* m_pPropfileSet = nullptr;
+  COutputPanel* m_pOutputPanel = nullptr;
+  CStatusBarWnd* m_pStatusBarWnd = nullptr;
+  wxGauge* m_pGauge = nullptr;
+  CLogWnd* m_pLogWnd = nullptr;
+  CInfoDlg* m_pInfoDlg = nullptr;
+  AButton* m_pLogButton = nullptr;
+  CSkinInfo m_skinInfo;
+  int m_nTopSpace = 0;
+  int m_nMiddleSpaceY = 0;
+  int m_nMiddleSpaceX = 0;
+  int m_nBorderSpace = 0;
+  int m_nBottomSpace = 0;
+  int m_nStatusHeight = 0;
+  int m_nOutputPanelHeight = 0;
+  int m_nProgressHeight = 0;
+  int m_nPlayerWndHeight = 0;
+  int m_nPlayerWndWidth = 0;
+
+ protected:
+  // True while a row is encoding, waiting or resuming: closing then asks first.
+  virtual bool IsBusy();
+
+ private:
+  static wxString SkinFolder();
+  void ReadLayoutValues();
+  void ApplySkinSize();
+  void OnSize(wxSizeEvent& event);
+  void OnClose(wxCloseEvent& event);
+
+  wxDECLARE_EVENT_TABLE();
 };
+
+// The main window while it exists; null before its constructor ran and after its
+// destructor.
+CMainFrame* GetMainFrm();
