@@ -53,24 +53,10 @@ SkinBlitList NineSlicePlan(int W, int H, int bw, int bh, int c) {
   add(0, c, c, H - y - c, 0, y);
   add(bw - c, c, c, H - y - c, W - c, y);
 
-  // Interior: whole pieces, then the row below them, the column right of them and the
-  // last corner piece.
-  int X = c;
-  int Y = c;
-  if (sx >= 1) {
-    for (X = c; X < W + c - bw; X += sx) {
-      Y = c;
-      if (sy >= 1) {
-        for (; Y < H - bh; Y += sy) add(c, c, sx, sy, X, Y);
-      }
-    }
-    for (int col = c; col < W + c - bw; col += sx) add(c, c, sx, H - c - Y, col, Y);
-  }
-  int Y2 = c;
-  if (sy >= 1) {
-    for (; Y2 < H + c - bh; Y2 += sy) add(c, c, W - c - X, sy, X, Y2);
-  }
-  add(c, c, W - c - X, H - c - Y2, X, Y2);
+  // The inside, from the image's inner part only: whole pieces, the last row and
+  // column cut to fit. (Cutting the remainder from a piece larger than the inner part
+  // would copy the image's far border into the panel.)
+  if (sx >= 1 && sy >= 1) AddTiles(out, wxRect(c, c, sx, sy), wxRect(c, c, W - 2 * c, H - 2 * c));
   return out;
 }
 

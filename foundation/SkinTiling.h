@@ -24,10 +24,10 @@ void AddTiles(SkinBlitList& out, const wxRect& src, const wxRect& dst);
 // The copies that paint a W x H area from a bw x bh image as a frame with corner c:
 // the four c x c corners; the top, bottom, left and right edge strips tiled from c in
 // steps of bw - 2c and bh - 2c, the last piece cut to end c before the far edge; and
-// the inside from the image's inner part (from (c, c)) in the same steps, with the
-// row below, the column right of the whole pieces and the last corner piece filled
-// once more. A pass whose step is below 1 (an image of 2c pixels or less in that
-// direction) is skipped, so the plan always ends; DrawSkinBlits clips what remains.
+// the inside tiled with the image's inner part ((c, c), (bw - 2c) x (bh - 2c)), the
+// last row and column cut to fit. A pass whose step is below 1 (an image of 2c pixels
+// or less in that direction) is skipped, so the plan always ends; DrawSkinBlits clips
+// what remains to the image.
 SkinBlitList NineSlicePlan(int W, int H, int bw, int bh, int c);
 
 // Copies every entry from `image` to `dc`. Each source is clipped to the image first

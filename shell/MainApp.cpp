@@ -6,6 +6,7 @@
 #include "foundation/AppPref.h"
 #include "foundation/HyrLanguage.h"
 #include "foundation/Settings.h"
+#include "foundation/SkinMgr.h"
 #include "medialib/medialib.h"
 #include "shell/MainFrame.h"
 
@@ -24,7 +25,7 @@ bool CMainApp::OnInit() {
   g_language.Init(resources, settings::Language(systemLanguage));
   settings::SetLanguage(g_language.GetLanguage());
 
-  // The skin library folder (resources + "/skin") is handed to the skin manager here.
+  g_skinMgr.SetSkinLibPath(resources + "/skin");
 
   wxInitAllImageHandlers();
   medialib::ml_register_all();

@@ -300,6 +300,14 @@ TEST(SkinTiling, NineSliceCoversTheAreaAndEndsForTinyImages) {
     SkinBlitList plan = NineSlicePlan(c.W, c.H, c.bw, c.bh, c.c);  // must return
     EXPECT_LT(plan.size(), 100000u);
     if (c.full) ExpectCovers(plan, c.W, c.H, c.bw, c.bh);
+    // The inside is painted from the image's inner part only, never from its border.
+    const wxRect inner(c.c, c.c, c.bw - 2 * c.c, c.bh - 2 * c.c);
+    for (const SkinBlit& b : plan) {
+      if (b.dst.x >= c.c && b.dst.y >= c.c && b.dst.x < c.W - c.c && b.dst.y < c.H - c.c) {
+        EXPECT_TRUE(inner.Contains(b.src)) << c.W << "x" << c.H << " at " << b.dst.x << ","
+                                           << b.dst.y;
+      }
+    }
   }
 }
 
