@@ -39,6 +39,10 @@ bool IsSelectedEncodingRows(const MediaRowStates& rows, bool activeOnly) {
   return false;
 }
 
+bool RowTakesRunnerOutputs(int state, bool hasRunner) {
+  return hasRunner && state != ES_IDLE && state != ES_WAITING && state != ES_UNSUPPORTED;
+}
+
 FileCommandEnabling GetFileCommandEnabling(const MediaRowStates& rows) {
   size_t selected = 0;
   for (const MediaRowState& r : rows) selected += r.selected ? 1 : 0;

@@ -34,6 +34,10 @@ bool IsEncodingRows(const MediaRowStates& rows, bool withWaiting);
 // Some selected row is encoding or resuming; unless `activeOnly`, also paused.
 bool IsSelectedEncodingRows(const MediaRowStates& rows, bool activeOnly);
 
+// True when the selected row's runner gets the log window and the status line: it
+// has one and its state is none of idle, waiting and unsupported.
+bool RowTakesRunnerOutputs(int state, bool hasRunner);
+
 // Which file commands are enabled.
 struct FileCommandEnabling {
   bool add = false;

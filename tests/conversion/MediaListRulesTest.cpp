@@ -129,3 +129,16 @@ TEST(StateColumn, TextPerState) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunnerOutputs, OnlyAStartedOrEndedJobGetsThem) {
+  for (int state : {ES_ENCODING, ES_PAUSED, ES_RESUMING, ES_FINISHED, ES_STOPPED, ES_FAILED}) {
+    EXPECT_TRUE(RowTakesRunnerOutputs(state, true)) << state;
+    EXPECT_FALSE(RowTakesRunnerOutputs(state, false)) << state;
+  }
+  for (int state : {ES_IDLE, ES_WAITING, ES_UNSUPPORTED})
+    EXPECT_FALSE(RowTakesRunnerOutputs(state, true)) << state;
+}
+
+}  // namespace

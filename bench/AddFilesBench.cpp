@@ -1,0 +1,174 @@
+// Adding many files to the media list: time per file through CMediaListWnd::AddFiles
+// (probe, row, layout and paint) next to a bare in-process FFmpeg open plus stream
+// analysis of the same files, and the heap held per row.
+//
+// Usage (needs a display, e.g. xvfb-run): add-files [count] [seconds-per-clip]
+#include <malloc.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include "conversion/MediaListCtrl.h"
+#include "conversion/MediaListWnd.h"
+#include "conversion/MediaProbe.h"
+#include "conversion/ProfileFromFile.h"
+#include "foundation/AppPref.h"
+#include "foundation/HyrLanguage.h"
+#include "foundation/SkinMgr.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+class BenchApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+size_t HeapInUse() {
+  malloc_trim(0);
+  return mallinfo2().uordblks;
+}
+
+void Drain() {
+  for (int i = 0; i < 20; ++i) {
+    wxTheApp->ProcessPendingEvents();
+    wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_ALL);
+    wxEventLoopBase::GetActive()->ProcessIdle();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
+  const std::string seconds = argc > 2 ? argv[2] : "1";
+  const fs::path work = fs::temp_directory_path() / ("mc-add-files-" + std::to_string(getpid()));
+  fs::create_directories(work);
+
+  // One short clip, copied: every file is probed on its own.
+  const fs::path clip = work / "clip.avi";
+  const std::string make = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=320x240:rate=25:duration=" +
+                           seconds + " -f lavfi -i sine=duration=" + seconds +
+                           " -c:v mpeg4 -c:a mp2 '" + clip.string() + "'";
+  if (std::system(make.c_str()) != 0) return 1;
+  wxArrayString paths;
+  for (int i = 0; i < count; ++i) {
+    const fs::path p = work / ("clip" + std::to_string(i) + ".avi");
+    fs::copy_file(clip, p, fs::copy_options::overwrite_existing);
+    paths.Add(wxString::FromUTF8(p.string().c_str()));
+  }
+
+  // Bare FFmpeg: open, analyse, close; the first pass only warms the file cache.
+  av_log_set_level(AV_LOG_ERROR);
+  double bareMs = 0;
+  for (int pass = 0; pass < 4; ++pass) {
+    const auto b0 = Clock::now();
+    for (const wxString& p : paths) {
+      AVFormatContext* ic = nullptr;
+      if (avformat_open_input(&ic, p.utf8_str().data(), nullptr, nullptr) == 0) {
+        avformat_find_stream_info(ic, nullptr);
+        avformat_close_input(&ic);
+      }
+    }
+    const double ms = Ms(b0, Clock::now());
+    if (pass == 1 || (pass > 1 && ms < bareMs)) bareMs = ms;  // best of the warm passes
+  }
+
+  // The probe alone, through the media library.
+  double probeMs = 0;
+  for (int pass = 0; pass < 3; ++pass) {
+    const auto p0 = Clock::now();
+    for (const wxString& p : paths) {
+      _HyrFileInfo info;
+      GetAVFileInfo(p, info);
+    }
+    const double ms = Ms(p0, Clock::now());
+    if (pass == 0 || ms < probeMs) probeMs = ms;
+  }
+
+  wxApp::SetInstance(new BenchApp);
+  if (!wxEntryStart(argc, argv)) return 2;
+  wxTheApp->CallOnInit();
+  wxTheApp->SetAppName("Morrowclip");
+  wxInitAllImageHandlers();
+  wxEventLoop loop;
+  wxEventLoopBase::SetActive(&loop);
+  if (chdir(MC_BINARY_DIR) != 0) return 3;
+  g_pref.m_strAppName = "Morrowclip";
+  const wxString resources = g_pref.GetAppBuddleDir();
+  g_language.Init(resources, "English");
+  g_skinMgr.m_strSkinPath = resources + "/skin/default";
+
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(800, 600));
+  auto* list = new CMediaListWnd(frame);
+  CProfileFromFile profile(resources + "/profile/mp4_h264.pf");
+  list->SetProfile(&profile);
+  frame->Show();
+  Drain();
+
+  {
+    std::vector<CProfile*> clones;
+    const size_t h0 = HeapInUse();
+    const auto c0 = Clock::now();
+    for (int i = 0; i < count; ++i) clones.push_back(profile.Clone());
+    const double cloneMs = Ms(c0, Clock::now());
+    const size_t h1 = HeapInUse();
+    std::printf("profile clone: %.3f ms, %.1f KiB each\n", cloneMs / count,
+                (double(h1) - double(h0)) / count / 1024.0);
+    for (CProfile* c : clones) delete c;
+  }
+  // Best of three fills of an empty list; the heap is measured on the last one.
+  double listMs = 0;
+  size_t heap0 = 0, heap1 = 0;
+  for (int pass = 0; pass < 3; ++pass) {
+    list->GetListCtrl()->DeleteAllItems();
+    Drain();
+    heap0 = HeapInUse();
+    const auto l0 = Clock::now();
+    list->AddFiles(paths);
+    list->GetListCtrl()->Update();
+    Drain();
+    list->GetListCtrl()->Refresh();
+    list->GetListCtrl()->Update();
+    const double ms = Ms(l0, Clock::now());
+    heap1 = HeapInUse();
+    if (pass == 0 || ms < listMs) listMs = ms;
+  }
+
+  const double perFile = listMs / count;
+  const double perBare = bareMs / count;
+  std::printf("files: %d (%s s AVI MPEG-4 + MP2 each)\n", list->GetItemCount(), seconds.c_str());
+  std::printf("AddFiles (probe, row, layout, paint): %.3f ms per file\n", perFile);
+  std::printf("bare FFmpeg open + stream analysis:   %.3f ms per file\n", perBare);
+  std::printf("GetAVFileInfo alone:                  %.3f ms per file\n", probeMs / count);
+  std::printf("ratio: %.2f (target at most 2.0)\n", perFile / perBare);
+  std::printf("heap per row: %.1f KiB (target under 16 KiB)\n",
+              (static_cast<double>(heap1) - static_cast<double>(heap0)) / count / 1024.0);
+
+  frame->Destroy();
+  Drain();
+  wxEventLoopBase::SetActive(nullptr);
+  wxEntryCleanup();
+  fs::remove_all(work);
+  return 0;
+}

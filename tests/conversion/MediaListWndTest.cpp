@@ -1,0 +1,403 @@
+// The media list panel under a real display: rows from generated media, the file
+// commands and their guards, the selection road into the file-information text, per-row
+// profiles and the trimmed marker.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <wx/frame.h>
+
+#include "conversion/EncodingState.h"
+#include "conversion/FileInfoText.h"
+#include "conversion/FileInfoView.h"
+#include "conversion/MediaListCtrl.h"
+#include "conversion/MediaListHost.h"
+#include "conversion/MediaListWnd.h"
+#include "conversion/ProfileFromFile.h"
+#include "foundation/AppPref.h"
+#include "foundation/Events.h"
+#include "foundation/HyrLanguage.h"
+#include "foundation/Ids.h"
+#include "foundation/MessageBox.h"
+#include "foundation/Settings.h"
+#include "foundation/SkinMgr.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class FakeInfoView : public CFileInfoView {
+ public:
+  void AppendText(const wxString& text) override { AppendInfoPiece(buffer, text); }
+  void ShowText() override { shown = buffer; }
+  void ClearText() override { buffer.clear(); shown.clear(); }
+  wxString buffer;
+  wxString shown;
+};
+
+// The main window as the media list sees it.
+class TestHost : public wxFrame, public CMediaListHost {
+ public:
+  TestHost() : wxFrame(nullptr, wxID_ANY, "host", wxDefaultPosition, wxSize(800, 500)) {}
+  CFileInfoView* GetInfoView() override { return &info; }
+  void WriteStatusText(const wxString& text) override { status = text; ++statusWrites; }
+  void StopPreview() override { ++previewStops; }
+  wxTreeItemId GetPreviewRow() override { return previewRow; }
+  void RefreshProfileList(ProfileList& list) override { profiles = list; }
+  bool RunTrimDialog(wxWindow*, MediaItemData*, long& start, long& length) override {
+    trimAsked = {start, length};
+    if (!trimOk) return false;
+    start = trimStart;
+    length = trimLength;
+    return true;
+  }
+  FakeInfoView info;
+  wxString status = "unchanged";
+  int statusWrites = 0;
+  int previewStops = 0;
+  wxTreeItemId previewRow;
+  ProfileList profiles;
+  std::pair<long, long> trimAsked{-1, -1};
+  bool trimOk = false;
+  long trimStart = 0, trimLength = 0;
+};
+
+class MediaListWndTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new mctest::TempDir;
+    resources_ = mctest::MakeBundle(dir_->path());
+    ok_ = chdir(dir_->path().c_str()) == 0;
+    g_pref.m_strAppName = "Morrowclip";
+    ok_ = ok_ && g_language.Init(resources_, "English");
+    g_skinMgr.m_strSkinPath = resources_ + "/skin/default";
+    ok_ = ok_ && mctest::MakeClip(dir_->file("clip.avi"), 2, "-c:v mpeg4 -c:a mp2") &&
+          mctest::MakeClip(dir_->file("tone.wav"), 3, "-c:a pcm_s16le", false, true) &&
+          mctest::MakeClip(dir_->file("short.avi"), 0.5, "-c:v mpeg4 -c:a mp2");
+    std::string garbage;
+    for (int i = 0; i < 500; ++i) garbage += "not a media file\n";
+    mctest::WriteFile(dir_->file("garbage.mpg"), garbage);
+  }
+  static void TearDownTestSuite() { delete dir_; }
+  static wxString F(const std::string& name) { return wxString::FromUTF8(dir_->file(name).c_str()); }
+
+  void SetUp() override {
+    ASSERT_TRUE(ok_);
+    host_ = new TestHost;
+    list_ = new CMediaListWnd(host_);
+    list_->SetSize(700, 400);
+    mp4_ = new CProfileFromFile(wxString::FromUTF8((resources_ + "/profile/mp4_h264.pf").c_str()));
+    avi_ = new CProfileFromFile(wxString::FromUTF8((resources_ + "/profile/avi_mpeg4.pf").c_str()));
+    host_->Show();
+  }
+  void TearDown() override {
+    CMediaListWnd::SetAddDialogHook(nullptr);
+    SetMessageBoxHook(nullptr);
+    host_->Destroy();
+    mctest::RunLoopUntil([] { return false; }, 50);
+    delete mp4_;
+    delete avi_;
+  }
+
+  CMediaListCtrl* Ctrl() { return list_->GetListCtrl(); }
+  wxString Cell(const wxTreeItemId& row, int column) { return Ctrl()->GetItemText(row, column); }
+  int Marker(const wxTreeItemId& row) {
+    return static_cast<mctl::wxTreeListItem*>(row.GetID())->GetMarker();
+  }
+  wxTreeItemId Row(int i) { return list_->GetRows().at(i); }
+  void Select(const wxTreeItemId& row, bool only = true) {
+    Ctrl()->SelectItem(row, wxTreeItemId(), only);
+  }
+  void Click(int id) {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    list_->GetEventHandler()->ProcessEvent(click);
+  }
+  wxArrayString Paths(std::initializer_list<const char*> names) {
+    wxArrayString paths;
+    for (const char* n : names) paths.Add(F(n));
+    return paths;
+  }
+
+  static mctest::TempDir* dir_;
+  static std::string resources_;
+  static bool ok_;
+  TestHost* host_ = nullptr;
+  CMediaListWnd* list_ = nullptr;
+  CProfile* mp4_ = nullptr;
+  CProfile* avi_ = nullptr;
+};
+mctest::TempDir* MediaListWndTest::dir_ = nullptr;
+std::string MediaListWndTest::resources_;
+bool MediaListWndTest::ok_ = false;
+
+TEST_F(MediaListWndTest, AddedFilesShowTheirColumns) {
+  // Nothing is added before a profile is set.
+  EXPECT_FALSE(list_->AddFile(Ctrl()->GetRootItem(), F("clip.avi")));
+  EXPECT_EQ(list_->GetItemCount(), 0);
+
+  list_->SetProfile(mp4_);
+  ASSERT_TRUE(list_->AddFiles(Paths({"clip.avi", "tone.wav", "garbage.mpg", "short.avi"})));
+  ASSERT_EQ(list_->GetItemCount(), 4);
+  struct Expect {
+    const char* name;
+    const char* duration;
+    const char* ext;
+    const char* state;
+    int seconds;
+  } rows[] = {
+      {"clip", " 00:00:02", " avi", "-", 2},
+      {"tone", " 00:00:03", " wav", "-", 3},
+      {"garbage", " 00:00:00", " mpg", "Unsupported", 0},
+      {"short", " 00:00:00", " avi", "Unsupported", 0},
+  };
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(rows[i].name);
+    const wxTreeItemId row = Row(i);
+    EXPECT_EQ(Cell(row, 0), rows[i].name);
+    EXPECT_EQ(Cell(row, 1), rows[i].duration);
+    EXPECT_EQ(Cell(row, 2), rows[i].ext);
+    EXPECT_EQ(Cell(row, 3), mp4_->GetProfileShortName());
+    EXPECT_EQ(Cell(row, 4), rows[i].state);
+    MediaItemData* data = list_->GetMediaItemData(row);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->m_nDuration, rows[i].seconds);
+    EXPECT_EQ(data->m_strSource, F(std::string(rows[i].name) + "." + (rows[i].ext + 1)));
+    ASSERT_NE(data->m_pProfile, nullptr);
+    EXPECT_NE(data->m_pProfile, mp4_);  // the row's own copy
+    EXPECT_EQ(data->m_pProfile->m_strName, rows[i].name);
+  }
+  // Upper-case extensions are shown in lower case.
+  const wxString upper = F("CLIP2.AVI");
+  ASSERT_TRUE(wxCopyFile(F("clip.avi"), upper));
+  EXPECT_TRUE(list_->AddFile(Ctrl()->GetRootItem(), upper));
+  EXPECT_EQ(Cell(Row(4), 2), " avi");
+}
+
+TEST_F(MediaListWndTest, DropsFollowTheWildcardAndBundlesAreRefused) {
+  list_->SetProfile(mp4_);
+  const wxString bundleDir = F("Tool.app");
+  ASSERT_TRUE(wxMkdir(bundleDir));
+  ASSERT_TRUE(wxCopyFile(F("clip.avi"), bundleDir + "/inside.avi"));
+  ASSERT_TRUE(wxCopyFile(F("clip.avi"), F("odd.Avi")));
+  wxArrayString drop = Paths({"odd.Avi", "clip.avi"});
+  drop.Add(bundleDir + "/inside.avi");
+  CDndFile target(list_);
+  EXPECT_TRUE(target.OnDropFiles(0, 0, drop));
+  ASSERT_EQ(list_->GetItemCount(), 1);
+  EXPECT_EQ(Cell(Row(0), 0), "clip");
+  CDndFile orphan(nullptr);
+  EXPECT_FALSE(orphan.OnDropFiles(0, 0, drop));
+  // The add dialog takes any extension, but never a bundle's insides.
+  EXPECT_TRUE(list_->AddFile(Ctrl()->GetRootItem(), F("odd.Avi")));
+  EXPECT_FALSE(list_->AddFile(Ctrl()->GetRootItem(), bundleDir + "/inside.avi"));
+  EXPECT_EQ(list_->GetItemCount(), 2);
+}
+
+TEST_F(MediaListWndTest, AddCommandThroughTheDialogSeam) {
+  list_->SetProfile(mp4_);
+  wxString seenWildcard;
+  CMediaListWnd::SetAddDialogHook([&](wxWindow*, const wxString& wildcard, wxArrayString& paths) {
+    seenWildcard = wildcard;
+    paths = Paths({"clip.avi", "tone.wav"});
+    return wxID_OK;
+  });
+  Click(ids::IDC_ADD);
+  EXPECT_EQ(seenWildcard, szFilter);
+  EXPECT_EQ(list_->GetItemCount(), 2);
+  EXPECT_EQ(settings::LastOpenPath(), wxString::FromUTF8(dir_->path().c_str()));
+
+  CMediaListWnd::SetAddDialogHook([&](wxWindow*, const wxString&, wxArrayString& paths) {
+    paths = Paths({"clip.avi"});
+    return wxID_CANCEL;
+  });
+  Click(ids::IDC_ADD);
+  EXPECT_EQ(list_->GetItemCount(), 2);
+}
+
+TEST_F(MediaListWndTest, UnwritableFileNameIsRefusedWithAMessage) {
+  list_->SetProfile(mp4_);
+  wxString message;
+  SetMessageBoxHook([&](const wxString& text, const wxString&, long, wxWindow*) {
+    message = text;
+    return wxOK;
+  });
+  const wxString lossy = F("caf") + wxUniChar(0xFFFD) + ".avi";
+  EXPECT_FALSE(list_->AddFile(Ctrl()->GetRootItem(), lossy));
+  EXPECT_EQ(list_->GetItemCount(), 0);
+  EXPECT_NE(message.Find("cannot be used"), wxNOT_FOUND);
+  EXPECT_NE(message.Find(lossy), wxNOT_FOUND);
+}
+
+TEST_F(MediaListWndTest, RemoveAndClearGuardedWhileEncoding) {
+  list_->SetProfile(mp4_);
+  list_->AddFiles(Paths({"clip.avi", "tone.wav", "short.avi"}));
+  ASSERT_EQ(list_->GetItemCount(), 3);
+
+  // Removing some rows keeps the status line.
+  Select(Row(0));
+  host_->status = "unchanged";
+  Click(ids::IDC_REMOVE);
+  EXPECT_EQ(list_->GetItemCount(), 2);
+  EXPECT_EQ(Cell(Row(0), 0), "tone");
+  EXPECT_EQ(host_->status, "unchanged");
+
+  // A row whose encoder runs blocks remove and clear, even if the click arrives.
+  list_->GetMediaItemData(Row(1))->m_nState = ES_ENCODING;
+  Select(Row(0));
+  Click(ids::IDC_REMOVE);
+  Click(ids::IDC_CLEAR);
+  EXPECT_EQ(list_->GetItemCount(), 2);
+  list_->GetMediaItemData(Row(1))->m_nState = ES_PAUSED;
+  Click(ids::IDC_CLEAR);
+  EXPECT_EQ(list_->GetItemCount(), 2);
+
+  list_->GetMediaItemData(Row(1))->m_nState = ES_FINISHED;
+  Select(Row(0));
+  Ctrl()->SelectItem(Row(1), wxTreeItemId(), false);
+  ASSERT_EQ(list_->GetSelectedCount(), 2);
+  Click(ids::IDC_REMOVE);
+  EXPECT_EQ(list_->GetItemCount(), 0);
+  EXPECT_EQ(host_->status, "");  // the last row went: the status line is cleared
+
+  list_->AddFiles(Paths({"clip.avi", "tone.wav"}));
+  host_->status = "unchanged";
+  const int stops = host_->previewStops;
+  Click(ids::IDC_CLEAR);
+  EXPECT_EQ(list_->GetItemCount(), 0);
+  EXPECT_EQ(host_->status, "");
+  EXPECT_GT(host_->previewStops, stops);
+}
+
+TEST_F(MediaListWndTest, UpdateUiFollowsTheEnablingRules) {
+  list_->SetProfile(mp4_);
+  list_->AddFiles(Paths({"clip.avi"}));
+  const auto enabled = [&](int id) {
+    wxUpdateUIEvent e(id);
+    e.SetEventObject(list_);
+    list_->GetEventHandler()->ProcessEvent(e);
+    return e.GetEnabled();
+  };
+  EXPECT_TRUE(enabled(ids::IDC_ADD));
+  EXPECT_FALSE(enabled(ids::IDC_REMOVE));
+  EXPECT_FALSE(enabled(ids::ID_FILE_TRIM));
+  Select(Row(0));
+  EXPECT_TRUE(enabled(ids::ID_FILE_REMOVE));
+  EXPECT_TRUE(enabled(ids::IDC_TRIM));
+  EXPECT_TRUE(enabled(ids::ID_FILE_PROPERTIES));
+  EXPECT_FALSE(enabled(ids::IDC_STOP));
+  list_->GetMediaItemData(Row(0))->m_nState = ES_ENCODING;
+  EXPECT_FALSE(enabled(ids::IDC_ADD));
+  EXPECT_FALSE(enabled(ids::IDC_CLEAR));
+  EXPECT_TRUE(enabled(ids::IDC_STOP));
+  EXPECT_TRUE(enabled(ids::IDC_ENCODE));
+}
+
+TEST_F(MediaListWndTest, SelectionFillsTheFileInformation) {
+  list_->SetProfile(mp4_);
+  list_->AddFiles(Paths({"clip.avi", "tone.wav"}));
+  Select(Row(0));  // the control reports the change to the panel
+  MediaItemData* data = list_->GetMediaItemData(Row(0));
+  wxString expected;
+  for (const wxString& piece : GetFileInfoPieces(data->m_fileInfo, [](int id) { return g_language.GetString(id); }))
+    AppendInfoPiece(expected, piece);
+  EXPECT_EQ(host_->info.shown, expected);
+  EXPECT_NE(expected.Find("    " + g_language.GetString(736) + "    clip.avi    \n"), wxNOT_FOUND);
+  EXPECT_NE(expected.Find(wxString(8, ' ') + g_language.GetString(115) + wxString(9, ' ') + "mpeg4\n"),
+            wxNOT_FOUND);
+  EXPECT_EQ(host_->status, "");  // an idle row clears the status line
+  ASSERT_EQ(host_->profiles.size(), 1u);
+  EXPECT_EQ(host_->profiles.front(), data->m_pProfile);
+
+  // Another row stops the preview of the first; the previewed row itself does not.
+  host_->previewRow = Row(1);
+  int stops = host_->previewStops;
+  list_->MediaListItemChangedHandler(Row(1));
+  EXPECT_EQ(host_->previewStops, stops);
+  list_->MediaListItemChangedHandler(Row(0));
+  EXPECT_EQ(host_->previewStops, stops + 1);
+
+  list_->MediaListItemChangedHandler(wxTreeItemId());
+  EXPECT_EQ(host_->info.shown, "");
+}
+
+TEST_F(MediaListWndTest, SetProfileKeepsOrReplacesRowCopies) {
+  list_->SetProfile(mp4_);
+  list_->AddFiles(Paths({"clip.avi", "tone.wav"}));
+  Select(Row(0));
+  Ctrl()->SelectItem(Row(1), wxTreeItemId(), false);
+  MediaItemData* first = list_->GetMediaItemData(Row(0));
+  CProfile* copy = first->m_pProfile;
+  copy->SetVal("ss", "00:00:01");
+  copy->m_strName = "renamed";
+  Ctrl()->SetImageFlag(Row(0), 4);
+
+  // The same profile again: the copy with its changes stays.
+  list_->SetProfile(mp4_);
+  EXPECT_EQ(first->m_pProfile, copy);
+  EXPECT_EQ(copy->GetVal("ss"), "00:00:01");
+  EXPECT_EQ(Marker(Row(0)), 4);
+
+  // Another profile: a fresh copy under the row's output name, marker cleared.
+  list_->SetProfile(avi_);
+  EXPECT_EQ(list_->GetProfile(), avi_);
+  EXPECT_NE(first->m_pProfile, avi_);
+  EXPECT_EQ(first->m_pProfile->GetProfileName(false), avi_->GetProfileName(false));
+  EXPECT_EQ(first->m_pProfile->GetVal("ss"), avi_->GetVal("ss"));
+  EXPECT_EQ(first->m_pProfile->m_strName, "renamed");
+  EXPECT_EQ(Cell(Row(0), 3), avi_->GetProfileShortName());
+  EXPECT_EQ(Marker(Row(0)), -1);
+  EXPECT_EQ(list_->GetMediaItemData(Row(1))->m_pProfile->m_strName, "tone");
+  // New rows take the current profile.
+  Ctrl()->Unselect();
+  list_->AddFiles(Paths({"clip.avi"}));
+  EXPECT_EQ(list_->GetMediaItemData(Row(2))->m_pProfile->GetProfileName(false), avi_->GetProfileName(false));
+}
+
+TEST_F(MediaListWndTest, TrimCommandAndTrimmedMarker) {
+  list_->SetProfile(mp4_);
+  list_->AddFiles(Paths({"tone.wav", "clip.avi"}));
+  Select(Row(0));
+  MediaItemData* data = list_->GetMediaItemData(Row(0));
+
+  host_->trimOk = false;
+  Click(ids::IDC_TRIM);
+  EXPECT_EQ(host_->trimAsked, std::make_pair(0L, 0L));
+  EXPECT_EQ(Marker(Row(0)), -1);
+
+  host_->trimOk = true;
+  host_->trimStart = 1;
+  host_->trimLength = 2;  // shorter than the 3 s file
+  Click(ids::IDC_TRIM);
+  EXPECT_EQ(data->m_pProfile->GetVal("ss"), "00:00:01");
+  EXPECT_EQ(data->m_pProfile->GetVal("t"), "2");
+  EXPECT_EQ(Marker(Row(0)), 4);
+
+  // The whole length clears the marker although the start is not 0 ...
+  host_->trimLength = 3;
+  Click(ids::IDC_TRIM);
+  EXPECT_EQ(host_->trimAsked, std::make_pair(1L, 2L));
+  EXPECT_EQ(Marker(Row(0)), -1);
+  // ... and the next option change sets it again.
+  wxCommandEvent changed(wxEVT_TRIM_STATE_CHANGED, 0);
+  list_->GetEventHandler()->ProcessEvent(changed);
+  EXPECT_EQ(Marker(Row(0)), 4);
+  data->m_pProfile->SetVal("ss", "00:00:00");
+  list_->GetEventHandler()->ProcessEvent(changed);
+  EXPECT_EQ(Marker(Row(0)), -1);
+
+  // Two selected rows: no trim.
+  Ctrl()->SelectItem(Row(1), wxTreeItemId(), false);
+  host_->trimAsked = {-1, -1};
+  Click(ids::IDC_TRIM);
+  EXPECT_EQ(host_->trimAsked, std::make_pair(-1L, -1L));
+}
+
+TEST_F(MediaListWndTest, ColumnWidthsFollowThePanelWidth) {
+  list_->SetSize(700, 400);
+  list_->AdjustWidth();
+  const int expected[] = {242, 112, 112, 112, 120};
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(Ctrl()->GetColumnWidth(c), expected[c]) << c;
+  EXPECT_EQ(Ctrl()->GetColumnText(0), g_language.GetString(106));
+  EXPECT_EQ(Ctrl()->GetColumnText(4), g_language.GetString(110));
+  EXPECT_EQ(Ctrl()->GetPosition(), wxPoint(1, 78));
+}
+
+}  // namespace
