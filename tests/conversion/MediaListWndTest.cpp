@@ -9,6 +9,8 @@
 #include "conversion/EncodingState.h"
 #include "conversion/FileInfoText.h"
 #include "conversion/FileInfoView.h"
+#include "conversion/HyrRedir.h"
+#include "conversion/LogBuffer.h"
 #include "conversion/MediaListCtrl.h"
 #include "conversion/MediaListHost.h"
 #include "conversion/MediaListWnd.h"
@@ -38,6 +40,9 @@ class TestHost : public wxFrame, public CMediaListHost {
  public:
   TestHost() : wxFrame(nullptr, wxID_ANY, "host", wxDefaultPosition, wxSize(800, 500)) {}
   CFileInfoView* GetInfoView() override { return &info; }
+  CLogBuffer* GetLogBuffer() override { return &log; }
+  void ShowLog() override { ++logShows; }
+  CStatusSink* GetStatusSink() override { return &sink; }
   void WriteStatusText(const wxString& text) override { status = text; ++statusWrites; }
   void StopPreview() override { ++previewStops; }
   wxTreeItemId GetPreviewRow() override { return previewRow; }
@@ -49,7 +54,12 @@ class TestHost : public wxFrame, public CMediaListHost {
     length = trimLength;
     return true;
   }
+  struct Sink : CStatusSink {
+    void PostStatusText(const wxString&) override {}
+  } sink;
   FakeInfoView info;
+  CLogBuffer log;
+  int logShows = 0;
   wxString status = "unchanged";
   int statusWrites = 0;
   int previewStops = 0;
@@ -316,6 +326,41 @@ TEST_F(MediaListWndTest, SelectionFillsTheFileInformation) {
 
   list_->MediaListItemChangedHandler(wxTreeItemId());
   EXPECT_EQ(host_->info.shown, "");
+}
+
+TEST_F(MediaListWndTest, OnlyTheSelectedStartedRowHoldsTheRunnerOutputs) {
+  list_->SetProfile(mp4_);
+  list_->AddFiles(Paths({"clip.avi", "tone.wav", "clip.avi"}));
+  MediaItemData* finished = list_->GetMediaItemData(Row(0));
+  MediaItemData* waiting = list_->GetMediaItemData(Row(1));
+  finished->SetRedir(new HyrRedir);
+  finished->m_nState = ES_FINISHED;
+  waiting->SetRedir(new HyrRedir);
+  waiting->m_nState = ES_WAITING;
+
+  host_->status = "unchanged";
+  Select(Row(0));
+  EXPECT_EQ(finished->m_pRedir->m_pLogWnd.load(), &host_->log);
+  EXPECT_EQ(finished->m_pRedir->m_pStatusWnd.load(), &host_->sink);
+  EXPECT_EQ(host_->status, "unchanged");  // a finished row leaves the status text
+  EXPECT_GT(host_->logShows, 0);
+
+  // A waiting row's runner gets nothing, and the finished one loses both outputs.
+  host_->log.AddLog("old line");
+  Select(Row(1));
+  EXPECT_EQ(finished->m_pRedir->m_pLogWnd.load(), nullptr);
+  EXPECT_EQ(finished->m_pRedir->m_pStatusWnd.load(), nullptr);
+  EXPECT_EQ(waiting->m_pRedir->m_pLogWnd.load(), nullptr);
+  EXPECT_EQ(waiting->m_pRedir->m_pStatusWnd.load(), nullptr);
+  EXPECT_EQ(host_->status, "");
+  wxString logText;
+  host_->log.TakeChanged(logText);
+  EXPECT_EQ(logText, "");
+
+  // No row: nothing changes hands.
+  Select(Row(0));
+  list_->MediaListItemChangedHandler(wxTreeItemId());
+  EXPECT_EQ(finished->m_pRedir->m_pLogWnd.load(), &host_->log);
 }
 
 TEST_F(MediaListWndTest, SetProfileKeepsOrReplacesRowCopies) {
