@@ -30,6 +30,9 @@ wxInputDialog::wxInputDialog(wxWindow* parent, const wxString& label, const wxSt
       m_strValue(value),
       m_strDescription(description) {
   SetSize(kWidth, kHeight);
+  // The layout below needs a client area of at least kHeight - 22 pixels (a window
+  // title of 22 pixels); a taller title bar would cut off the buttons.
+  if (GetClientSize().y < kHeight - 22) SetClientSize(kWidth, kHeight - 22);
   SetTitle(settings::Package());
   Move((wxSystemSettings::GetMetric(wxSYS_SCREEN_X) - kWidth) / 2,
        (wxSystemSettings::GetMetric(wxSYS_SCREEN_Y) - kHeight) / 2);
@@ -51,9 +54,8 @@ void wxInputDialog::CreateChildren() {
 }
 
 void wxInputDialog::PlaceChildren() {
-  const wxSize size = GetSize();
-  const int w = size.x;
-  const int h = size.y;
+  const int w = kWidth;
+  const int h = kHeight;
   const int b = m_pOK->GetSize().y;
   m_pLabel->Move(15, 20);
   m_pText->SetSize(135, 20, w - 150, wxDefaultCoord);

@@ -45,6 +45,7 @@ CMainFrame* GetMainFrm() { return g_pMainFrm; }
 wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
   EVT_SIZE(CMainFrame::OnSize)
   EVT_CLOSE(CMainFrame::OnClose)
+  EVT_IDLE(CMainFrame::OnIdle)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(const wxString& title)
@@ -137,7 +138,8 @@ wxSize CMainFrame::GetSkinSize() const {
 
 void CMainFrame::ApplySkinSize() {
   wxSize size = GetSkinSize();
-  if (wxMenuBar* bar = GetMenuBar()) size.y += bar->GetBestSize().y;
+  m_nMenuBarHeight = GetMenuBar() ? GetMenuBar()->GetSize().y : 0;
+  size.y += m_nMenuBarHeight;
   SetMinSize(size);
   SetSize(size);
 }
@@ -211,6 +213,13 @@ void CMainFrame::OnSize(wxSizeEvent& event) {
   PlaceChildren();
   if (m_pMediaListWnd) m_pMediaListWnd->AdjustWidth();
   Update();
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event) {
+  event.Skip();
+  // The menu bar has its real height only once the window is on screen: size the
+  // window again when it differs from the height the size was made for.
+  if (GetMenuBar() && GetMenuBar()->GetSize().y != m_nMenuBarHeight) ApplySkinSize();
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {

@@ -77,6 +77,7 @@ class CMainFrame : public wxFrame {
   int m_nProgressHeight = 0;
   int m_nPlayerWndHeight = 0;
   int m_nPlayerWndWidth = 0;
+  int m_nMenuBarHeight = 0;  // the menu bar height the window size was made for
 
  protected:
   // True while a row is encoding, waiting or resuming: closing then asks first.
@@ -85,9 +86,11 @@ class CMainFrame : public wxFrame {
  private:
   static wxString SkinFolder();
   void ReadLayoutValues();
+  // Window size and minimum size: the skin's size plus the menu bar's height.
   void ApplySkinSize();
   void OnSize(wxSizeEvent& event);
   void OnClose(wxCloseEvent& event);
+  void OnIdle(wxIdleEvent& event);
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <wx/gauge.h>
+#include <wx/menu.h>
 #include <wx/settings.h>
 
 #include "conversion/MediaListWnd.h"
@@ -231,6 +232,19 @@ TEST_F(MainFrameTest, LanguageChangeTakesTheLanguageSkinFile) {
   EXPECT_EQ(frame->GetSize(), wxSize(940, 660));
   EXPECT_EQ(frame->GetMinSize(), wxSize(940, 660));
   EXPECT_EQ(frame->m_pMediaListWnd->GetSize().x, 940 - 300 - 8 - 16);
+}
+
+TEST_F(MainFrameTest, MenuBarInsideTheFrameLeavesTheSkinsClientArea) {
+  CMainFrame* frame = new CMainFrame("Morrowclip");
+  auto* bar = new wxMenuBar;
+  bar->Append(new wxMenu, "File");
+  frame->SetMenuBar(bar);
+  frame->RefreshLanguage();  // sizes the window again, now with its menu bar
+  frame->Show();
+  EXPECT_TRUE(mctest::RunLoopUntil([&] { return frame->GetClientSize() == wxSize(880, 660); }));
+  EXPECT_EQ(frame->GetClientSize(), wxSize(880, 660));
+  EXPECT_GT(frame->GetSize().y, 660);
+  EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
 }
 
 TEST(StatusBar, WriteTextKeepsTheLineForThePaintHandler) {
