@@ -15,10 +15,9 @@ int wxArrayTreeListItems::Index(const wxTreeListItem* item) const {
 }
 
 wxTreeListItem::wxTreeListItem(wxTreeListMainWindow* owner, wxTreeListItem* parent,
-                               const wxArrayString& texts, int image, int selImage,
-                               wxTreeItemData* data)
+                               int columnCount, int mainColumn, const wxString& text, int image,
+                               int selImage, wxTreeItemData* data)
     : m_owner(owner),
-      m_texts(texts),
       m_data(data),
       m_parent(parent),
       m_collapsed(1),
@@ -27,6 +26,10 @@ wxTreeListItem::wxTreeListItem(wxTreeListMainWindow* owner, wxTreeListItem* pare
       m_bold(0),
       m_ownsAttr(0),
       m_measured(0) {
+  if (columnCount > 0) {
+    m_texts.Alloc(columnCount);
+    for (int i = 0; i < columnCount; ++i) m_texts.Add(i == mainColumn ? text : wxString());
+  }
   m_images[wxTreeItemIcon_Normal] = static_cast<short>(image);
   m_images[wxTreeItemIcon_Selected] = static_cast<short>(selImage);
   m_images[wxTreeItemIcon_Expanded] = -1;

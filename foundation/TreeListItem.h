@@ -17,10 +17,11 @@ namespace mctl {
 
 class wxTreeListItem {
  public:
-  // `texts` holds one text per column of the control at creation. The item takes
+  // The item gets `columnCount` texts, all empty but the main column's `text`. It takes
   // ownership of `data` (may be null).
-  wxTreeListItem(wxTreeListMainWindow* owner, wxTreeListItem* parent, const wxArrayString& texts,
-                 int image, int selImage, wxTreeItemData* data);
+  wxTreeListItem(wxTreeListMainWindow* owner, wxTreeListItem* parent, int columnCount,
+                 int mainColumn, const wxString& text, int image, int selImage,
+                 wxTreeItemData* data);
   // Deletes the client data and owned attributes; never the children (the tree does).
   ~wxTreeListItem();
   wxTreeListItem(const wxTreeListItem&) = delete;

@@ -144,6 +144,10 @@ void wxTreeListMainWindow::CalculateLineHeight() {
   wxClientDC dc(this);
   dc.SetFont(m_normalFont);
   m_lineHeight = dc.GetCharHeight() + m_linespacing;
+  int w = 0;
+  dc.GetTextExtent("Hg", &w, &m_normalTextHeight);
+  dc.SetFont(m_boldFont);
+  dc.GetTextExtent("Hg", &w, &m_boldTextHeight);
   for (wxImageList* list : {m_imageListNormal, m_imageListButtons, m_imageListExtra}) {
     if (!list) continue;
     for (int i = 0; i < list->GetImageCount(); ++i) {
@@ -239,10 +243,7 @@ void wxTreeListMainWindow::SetItemText(const wxTreeItemId& id, int column,
   if (!item->SetText(column, text, ColumnCount())) return;
   if (column == m_mainColumn) {
     item->SetMeasured(false);
-    if (!m_dirty) {
-      wxClientDC dc(this);
-      CalculateSize(item, dc);
-    }
+    if (!m_dirty) CalculateSize(item);
   }
   RefreshLine(item);
 }
@@ -266,10 +267,7 @@ void wxTreeListMainWindow::SetItemImage(const wxTreeItemId& id, int column, int 
     item->SetColumnImage(column, image, ColumnCount());
   }
   item->SetMeasured(false);
-  if (!m_dirty) {
-    wxClientDC dc(this);
-    CalculateSize(item, dc);
-  }
+  if (!m_dirty) CalculateSize(item);
   RefreshLine(item);
 }
 
@@ -379,6 +377,7 @@ bool wxTreeListMainWindow::IsVisible(const wxTreeItemId& id, bool fullRow) const
   int x = 0, y = 0;
   CalcScrolledPosition(item->GetX(), item->GetY(), &x, &y);
   if (y + GetLineHeight(item) < 0 || y > ch) return false;
+  EnsureWidth(const_cast<wxTreeListItem*>(item));
   if (!fullRow && (item->GetWidth() <= 0 || x + item->GetWidth() < 0 || x > cw)) return false;
   return true;
 }
@@ -594,23 +593,37 @@ void wxTreeListMainWindow::OnRenameAccept() {
 
 // ---------------------------------------------------------------------------- layout
 
-void wxTreeListMainWindow::CalculateSize(wxTreeListItem* item, wxDC& dc) {
-  if (!item->IsMeasured()) {
-    wxFont font = m_normalFont;
-    if (item->GetAttributes() && item->GetAttributes()->HasFont())
-      font = item->GetAttributes()->GetFont();
-    else if (item->IsBold())
-      font = m_boldFont;
-    wxCoord tw = 0, th = 0;
-    dc.SetFont(font);
-    dc.GetTextExtent(TextOf(item, m_mainColumn), &tw, &th);
-    dc.SetFont(m_normalFont);
-    const int h = std::max<int>(m_imgHeight, th);
-    item->SetHeight(h <= 29 ? h + 2 : h + h / 10);
-    item->SetWidth(m_imgWidth + tw + 2);
-    item->SetMeasured(true);
+const wxFont& wxTreeListMainWindow::ItemFont(const wxTreeListItem* item) const {
+  const wxItemAttr* attr = item->GetAttributes();
+  if (attr && attr->HasFont()) return attr->GetFont();
+  return item->IsBold() ? m_boldFont : m_normalFont;
+}
+
+// The height of a label depends on its font only (0 for an empty text), so the layout
+// pass needs no text measuring; the width is measured when a row is first painted or
+// hit (EnsureWidth).
+void wxTreeListMainWindow::CalculateSize(wxTreeListItem* item) {
+  int th = 0;
+  if (!TextOf(item, m_mainColumn).empty()) {
+    const wxItemAttr* attr = item->GetAttributes();
+    if (attr && attr->HasFont()) {
+      int w = 0;
+      GetTextExtent("Hg", &w, &th, nullptr, nullptr, &attr->GetFont());
+    } else {
+      th = item->IsBold() ? m_boldTextHeight : m_normalTextHeight;
+    }
   }
+  const int h = std::max(m_imgHeight, th);
+  item->SetHeight(h <= 29 ? h + 2 : h + h / 10);
   if (item->GetHeight() > m_lineHeight) m_lineHeight = item->GetHeight();
+}
+
+void wxTreeListMainWindow::EnsureWidth(wxTreeListItem* item) const {
+  if (item->IsMeasured()) return;
+  int tw = 0, th = 0;
+  GetTextExtent(TextOf(item, m_mainColumn), &tw, &th, nullptr, nullptr, &ItemFont(item));
+  item->SetWidth(m_imgWidth + tw + 2);
+  item->SetMeasured(true);
 }
 
 int wxTreeListMainWindow::ColumnStart() const {
@@ -620,33 +633,29 @@ int wxTreeListMainWindow::ColumnStart() const {
   return x;
 }
 
-void wxTreeListMainWindow::CalculateLevel(wxTreeListItem* item, wxDC& dc, int level, int& y,
+void wxTreeListMainWindow::CalculateLevel(wxTreeListItem* item, int level, int& y,
                                           int x_colstart) {
   int x = x_colstart + ((m_treeStyle & wxTR_LINES_AT_ROOT) ? 7 : 2);
   x += HasButtons() ? m_btnWidth - m_btnWidth2 : m_indent - m_indent / 2;
   const bool hideRoot = (m_treeStyle & wxTR_HIDE_ROOT) != 0;
   if (hideRoot && level == 0) {
-    for (wxTreeListItem* child : item->GetChildren()) CalculateLevel(child, dc, 1, y, x_colstart);
+    for (wxTreeListItem* child : item->GetChildren()) CalculateLevel(child, 1, y, x_colstart);
     return;
   }
-  CalculateSize(item, dc);
+  CalculateSize(item);
   item->SetX(x + m_indent * (hideRoot ? level - 1 : level));
   item->SetY(y);
   y += GetLineHeight(item);
   if (!item->IsExpanded()) return;
   for (wxTreeListItem* child : item->GetChildren())
-    CalculateLevel(child, dc, level + 1, y, x_colstart);
+    CalculateLevel(child, level + 1, y, x_colstart);
 }
 
 void wxTreeListMainWindow::CalculatePositions() {
   if (!m_tree.GetRoot()) return;
   MeasureButtonsAndImages();
-  wxClientDC dc(this);
-  PrepareDC(dc);
-  dc.SetFont(m_normalFont);
-  dc.SetPen(m_dottedPen);
   int y = 2;
-  CalculateLevel(m_tree.GetRoot(), dc, 0, y, ColumnStart());
+  CalculateLevel(m_tree.GetRoot(), 0, y, ColumnStart());
 }
 
 void wxTreeListMainWindow::OnIdle(wxIdleEvent& event) {
@@ -725,7 +734,8 @@ void wxTreeListMainWindow::EnsureVisible(const wxTreeItemId& id) {
 bool wxTreeListMainWindow::GetBoundingRect(const wxTreeItemId& id, wxRect& rect,
                                            bool textOnly) const {
   if (!id.IsOk()) return false;
-  const wxTreeListItem* item = Item(id);
+  wxTreeListItem* item = Item(id);
+  EnsureWidth(item);
   int x = 0, y = 0;
   CalcScrolledPosition(item->GetX(), item->GetY(), &x, &y);
   rect = wxRect(x, y, item->GetWidth(), m_lineHeight);
@@ -738,6 +748,7 @@ wxRect wxTreeListMainWindow::GetItemRect(const wxTreeItemId& id, int column) {
   wxTreeListItem* item = Item(id);
   int x, w;
   if (column == m_mainColumn) {
+    EnsureWidth(item);
     x = item->GetTextX() - 2;
     w = std::min(item->GetWidth(), m_header->GetWidth() - x);
   } else {
@@ -752,15 +763,8 @@ wxRect wxTreeListMainWindow::GetItemRect(const wxTreeItemId& id, int column) {
 
 int wxTreeListMainWindow::GetItemWidth(int column, wxTreeListItem* item) {
   if (!item) return 0;
-  wxClientDC dc(this);
-  wxFont font = m_normalFont;
-  if (item->GetAttributes() && item->GetAttributes()->HasFont())
-    font = item->GetAttributes()->GetFont();
-  else if (item->IsBold())
-    font = m_boldFont;
-  dc.SetFont(font);
-  wxCoord w = 0, h = 0;
-  dc.GetTextExtent(TextOf(item, column), &w, &h);
+  int w = 0, h = 0;
+  GetTextExtent(TextOf(item, column), &w, &h, nullptr, nullptr, &ItemFont(item));
   if (column != m_mainColumn) return w + 8;
   w += (m_treeStyle & wxTR_LINES_AT_ROOT) ? 15 : 10;
   if (HasButtons()) w += m_btnWidth + 5;
@@ -986,10 +990,11 @@ void wxTreeListMainWindow::PaintLevel(wxTreeListItem* item, wxDC& dc, int level,
         }
       }
     }
+    // Reset for the next row; rows outside the repainted area touch the context not at all.
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.SetPen(m_dottedPen);
+    dc.SetTextForeground(*wxBLACK);
   }
-  dc.SetBrush(*wxWHITE_BRUSH);
-  dc.SetPen(m_dottedPen);
-  dc.SetTextForeground(*wxBLACK);
   if (!item->IsExpanded()) return;
 
   int prevMid = (m_imgWidth > 0) ? y_mid + m_imgHeight2 : y_mid + h / 2;
@@ -1008,12 +1013,7 @@ void wxTreeListMainWindow::PaintLevel(wxTreeListItem* item, wxDC& dc, int level,
 
 void wxTreeListMainWindow::PaintItem(wxTreeListItem* item, wxDC& dc) {
   const wxItemAttr* attr = item->GetAttributes();
-  wxFont font = m_normalFont;
-  if (attr && attr->HasFont())
-    font = attr->GetFont();
-  else if (item->IsBold())
-    font = m_boldFont;
-  dc.SetFont(font);
+  dc.SetFont(ItemFont(item));
 
   const wxColour textColour =
       (attr && attr->HasTextColour()) ? attr->GetTextColour() : GetForegroundColour();
@@ -1029,6 +1029,8 @@ void wxTreeListMainWindow::PaintItem(wxTreeListItem* item, wxDC& dc) {
   const int columns = ColumnCount();
   wxCoord tw_main = 0, th = 0;
   dc.GetTextExtent(TextOf(item, m_mainColumn), &tw_main, &th);
+  item->SetWidth(m_imgWidth + tw_main + 2);
+  item->SetMeasured(true);
 
   // Brush, pen and text colour for the highlight of a drag, selected, current or plain row.
   auto chooseHighlight = [&](wxBrush& brush, wxPen& pen) {

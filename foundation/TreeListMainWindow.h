@@ -200,8 +200,10 @@ class wxTreeListMainWindow : public wxScrolledWindow {
   bool SendVetoable(wxTreeEvent& event);
 
   // Layout and painting.
-  void CalculateSize(wxTreeListItem* item, wxDC& dc);
-  void CalculateLevel(wxTreeListItem* item, wxDC& dc, int level, int& y, int x_colstart);
+  const wxFont& ItemFont(const wxTreeListItem* item) const;
+  void CalculateSize(wxTreeListItem* item);
+  void EnsureWidth(wxTreeListItem* item) const;
+  void CalculateLevel(wxTreeListItem* item, int level, int& y, int x_colstart);
   int ColumnStart() const;
   void MeasureButtonsAndImages();
   void PaintStripes(wxDC& dc, int bandHeight);
@@ -232,6 +234,8 @@ class wxTreeListMainWindow : public wxScrolledWindow {
   int m_mainColumn = 0;
   wxFont m_normalFont;
   wxFont m_boldFont;
+  int m_normalTextHeight = 0;  // label heights in the two fonts
+  int m_boldTextHeight = 0;
   TreeListTree m_tree;
   int m_curColumn = -1;
   int m_btnWidth = 0, m_btnWidth2 = 0, m_btnHeight = 0, m_btnHeight2 = 0;

@@ -37,6 +37,7 @@ wxTreeListItem* wxTreeListMainWindow::HitTestItem(wxTreeListItem* item, const wx
       return item;
     }
     const int textX = item->GetTextX();
+    EnsureWidth(item);
     if (m_imgWidth > 0 && px >= textX - m_imgWidth - 2 && px <= textX - 2 &&
         py >= y_mid - m_imgHeight2 && py <= y_mid - m_imgHeight2 + m_imgHeight) {
       flags |= wxTREE_HITTEST_ONITEMICON;

@@ -22,10 +22,7 @@ wxTreeListItem* TreeListTree::AddRoot(wxTreeListMainWindow* owner, int columnCou
                                       int mainColumn, const wxString& text, int image,
                                       int selImage, wxTreeItemData* data) {
   if (m_root || columnCount <= 0) return nullptr;
-  wxArrayString texts;
-  texts.Add(wxString(), columnCount);
-  if (mainColumn >= 0 && mainColumn < columnCount) texts[mainColumn] = text;
-  m_root = new wxTreeListItem(owner, nullptr, texts, image, selImage, data);
+  m_root = new wxTreeListItem(owner, nullptr, columnCount, mainColumn, text, image, selImage, data);
   if (data) data->SetId(wxTreeItemId(m_root));
   if (m_rootHidden) {
     m_root->SetHasPlus(true);
@@ -39,10 +36,8 @@ wxTreeListItem* TreeListTree::InsertItem(wxTreeListItem* parent, size_t index, i
                                          int mainColumn, const wxString& text, int image,
                                          int selImage, wxTreeItemData* data) {
   if (!parent) return nullptr;
-  wxArrayString texts;
-  if (columnCount > 0) texts.Add(wxString(), columnCount);
-  if (mainColumn >= 0 && mainColumn < columnCount) texts[mainColumn] = text;
-  auto* item = new wxTreeListItem(parent->GetOwner(), parent, texts, image, selImage, data);
+  auto* item = new wxTreeListItem(parent->GetOwner(), parent, columnCount, mainColumn, text, image,
+                                  selImage, data);
   if (data) data->SetId(wxTreeItemId(item));
   auto& children = parent->GetChildren();
   if (index > children.size()) index = children.size();
