@@ -334,32 +334,32 @@ void VideoPath::Process(AVFrame* frame) {
   }
   const double inSec = ts * av_q2d(inTb_) - in_.startUs() / 1e6;  // on the file's timeline
   const double startSec = s_.startUs / 1e6;
-  const double frameDur = frame->pkt_duration > 0 ? frame->pkt_duration * av_q2d(inTb_) : 1.0 / av_q2d(rate_);
+  const AVRational inRate = in_.VideoRate();
+  const double frameDur = frame->pkt_duration > 0 ? frame->pkt_duration * av_q2d(inTb_)
+                          : inRate.num > 0 ? 1.0 / av_q2d(inRate) : 1.0 / av_q2d(rate_);
   if (inSec + frameDur * 0.5 < startSec) return;  // before the start: dropped (the seek lands earlier)
   double outSec = inSec - startSec + s_.itsOffsetUs / 1e6;
   if (s_.copyTs) outSec = ts * av_q2d(inTb_) + s_.itsOffsetUs / 1e6;
 
-  AVFrame* picture = Convert(frame);
-  if (!picture) return;
-
-  // Frames to write for this picture.
+  // Frames to write for this picture. Constant rate: every output slot up to the end
+  // of the picture's display time shows it (so a gap before the first picture is
+  // filled with it, and pictures between two slots are dropped).
   const double fps = av_q2d(rate_);
-  const double want = outSec * fps;
   int copies = 1;
   if (s_.vsync == 1) {
-    const double duration = std::max(1.0, frameDur * fps);
-    const double delta = want - nextPts_ + duration;
-    if (delta < -1.1) copies = 0;
-    else if (delta > 1.1) copies = static_cast<int>(std::lrint(delta));
-    // (the first picture also stands for the time before it)
+    const int64_t end = std::llrint((outSec + frameDur) * fps);
+    copies = static_cast<int>(std::max<int64_t>(0, end - nextPts_));
   } else {
-    const int64_t pts = std::llround(want);
+    const int64_t pts = std::llround(outSec * fps);
     if (pts < nextPts_) {
       if (s_.vsync == 2) copies = 0;
     } else {
       nextPts_ = pts;
     }
   }
+  if (copies == 0) return;
+  AVFrame* picture = Convert(frame);
+  if (!picture) return;
   Emit(picture, copies);
 }
 

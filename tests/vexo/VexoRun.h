@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,6 +85,45 @@ inline std::string Probe(const std::string& file, const std::string& streams, co
   std::string s = mctest::Capture(cmd);
   while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
   return s;
+}
+
+// What one ffprobe run tells of `file`: the format's name and duration, and per
+// stream kind ("video", "audio") the first such stream's codec name and width.
+struct ProbeSummary {
+  std::string format, duration, videoCodec, audioCodec, videoWidth;
+  int videoStreams = 0, audioStreams = 0;
+};
+
+inline ProbeSummary ProbeAll(const std::string& file) {
+  const std::string text = mctest::Capture(
+      "ffprobe -v error -show_entries format=format_name,duration:stream=codec_type,codec_name,width -of flat " +
+      mctest::ShellQuote(file) + " </dev/null");
+  ProbeSummary p;
+  std::istringstream in(text);
+  std::string line;
+  std::map<int, std::map<std::string, std::string>> streams;  // index -> field -> value
+  while (std::getline(in, line)) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    std::string v = line.substr(eq + 1);
+    if (v.size() >= 2 && v.front() == '"') v = v.substr(1, v.size() - 2);
+    const std::string key = line.substr(0, eq);
+    if (key == "format.format_name") p.format = v;
+    else if (key == "format.duration") p.duration = v;
+    else if (key.rfind("streams.stream.", 0) == 0) {
+      const int index = std::atoi(key.c_str() + 15);
+      streams[index][key.substr(key.rfind('.') + 1)] = v;
+    }
+  }
+  for (auto& [index, f] : streams) {
+    if (f["codec_type"] == "video" && p.videoStreams++ == 0) {
+      p.videoCodec = f["codec_name"];
+      p.videoWidth = f["width"];
+    } else if (f["codec_type"] == "audio" && p.audioStreams++ == 0) {
+      p.audioCodec = f["codec_name"];
+    }
+  }
+  return p;
 }
 
 }  // namespace vexotest
