@@ -849,12 +849,17 @@ bool wxTreeListMainWindow::SetForegroundColour(const wxColour& colour) {
 }
 
 void wxTreeListMainWindow::OnScroll(wxScrollWinEvent& event) {
-  event.Skip();  // the scrolled window moves the view after this handler
-  if (event.GetOrientation() == wxHORIZONTAL && m_header)
-    CallAfter([this] {
-      m_header->Refresh();
-      m_header->Update();
-    });
+  // The scrolled window moves the view after this handler; ScrollWindow then brings
+  // the header along.
+  event.Skip();
+}
+
+void wxTreeListMainWindow::ScrollWindow(int dx, int dy, const wxRect* rect) {
+  wxScrolledWindow::ScrollWindow(dx, dy, rect);
+  if (dx != 0 && m_header) {
+    m_header->Refresh();
+    m_header->Update();
+  }
 }
 
 void wxTreeListMainWindow::OnSetFocusEvent(wxFocusEvent&) {

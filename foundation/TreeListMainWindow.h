@@ -183,6 +183,9 @@ class wxTreeListMainWindow : public wxScrolledWindow {
   bool SetFont(const wxFont& font) override;
   bool SetBackgroundColour(const wxColour& colour) override;
   bool SetForegroundColour(const wxColour& colour) override;
+  // Every change of the view position passes here; a horizontal one repaints the
+  // header at once so the titles stay above their cells.
+  void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
 
  private:
   friend class wxTreeListHeaderWindow;

@@ -79,9 +79,13 @@ void TreeListTree::DeleteChildren(wxTreeListItem* item, const DeleteNotify& noti
 void TreeListTree::Delete(wxTreeListItem* item, const DeleteNotify& notify) {
   if (!item || item == m_root) return;
   wxTreeListItem* parent = item->GetParent();
+  // An item no longer among its parent's children is already being deleted (a delete
+  // handler asked again): deleting it twice would free it twice.
+  const int index = parent ? parent->GetChildren().Index(item) : -1;
+  if (index < 0) return;
   if (anchor && IsAncestorOrSelf(item, anchor))
     anchor = IsHiddenRoot(parent) ? nullptr : parent;
-  if (parent) parent->GetChildren().Remove(item);
+  parent->GetChildren().erase(parent->GetChildren().begin() + index);
   if (notify) notify(item);
   DeleteSubtree(item, notify);
 }

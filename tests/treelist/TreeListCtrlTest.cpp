@@ -2,6 +2,7 @@
 // key events: selection rules, deletion, type-ahead, keyboard edges, geometry, column
 // resizing and the class registry.
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/imaglist.h>
 #include <wx/panel.h>
@@ -623,6 +624,81 @@ TEST_F(Fixture, ColumnShortcutsAndRemoval) {
   EXPECT_EQ(list->GetColumnCount(), 0);
   EXPECT_EQ(list->GetHeaderWindow()->GetWidth(), 0);
   Settle();  // painting without columns
+}
+
+// ------------------------------------------------------------- drag, right click
+
+TEST_F(Fixture, DragStartsAfterThreeMotionsAndTheDelayAndArrivesVetoed) {
+  BuildMediaList(4);
+  int begins = 0, ends = 0;
+  bool allowed = true;
+  list->Bind(wxEVT_TREE_BEGIN_DRAG, [&](wxTreeEvent& e) {
+    ++begins;
+    allowed = e.IsAllowed();
+  });
+  list->Bind(wxEVT_TREE_END_DRAG, [&](wxTreeEvent& e) {
+    ++ends;
+    EXPECT_EQ(e.GetItem(), items[2]);
+  });
+  const wxPoint p = RowPoint(items[1]);
+  Mouse(wxEVT_LEFT_DOWN, p);
+  Mouse(wxEVT_MOTION, p + wxPoint(0, 1));
+  Mouse(wxEVT_MOTION, p + wxPoint(0, 2));
+  Mouse(wxEVT_MOTION, p + wxPoint(0, 3));
+  EXPECT_EQ(begins, 0);  // three motions, but within the 250 ms delay
+  mctest::RunLoopUntil([] { return false; }, 320);
+  Mouse(wxEVT_MOTION, p + wxPoint(0, 4));
+  EXPECT_EQ(begins, 1);
+  EXPECT_FALSE(allowed);
+  Mouse(wxEVT_LEFT_UP, RowPoint(items[2]));
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(main->HasCapture());
+}
+
+TEST_F(Fixture, RightClickCarriesItemAndColumn) {
+  BuildMediaList(3);
+  int clicks = 0;
+  list->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, [&](wxTreeEvent& e) {
+    ++clicks;
+    EXPECT_EQ(e.GetItem(), items[2]);
+    EXPECT_EQ(e.GetInt(), 2);
+  });
+  const wxPoint p = RowPoint(items[2], 300);  // column 2 spans 290..370
+  Mouse(wxEVT_RIGHT_DOWN, p);
+  Mouse(wxEVT_RIGHT_UP, p);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(Selected(), (std::vector<wxTreeItemId>{items[2]}));
+}
+
+TEST_F(Fixture, LineHeightFromFontAndImages) {
+  BuildMediaList(1);
+  wxClientDC dc(main);
+  dc.SetFont(main->GetFont());
+  EXPECT_EQ(main->GetLineHeight(), dc.GetCharHeight() + 4 + 2);
+  // A 26-pixel picture makes a 30-pixel line, which grows by a tenth: 33.
+  auto* images = new wxImageList(16, 26);
+  images->Add(wxBitmap(16, 26));
+  list->AssignImageList(images);
+  EXPECT_EQ(main->GetLineHeight(), 33);
+  list->SetLineSpacing(0);
+  EXPECT_EQ(main->GetLineHeight(), 26 + 2);
+}
+
+TEST_F(Fixture, DeleteHandlerDeletingTheSameItemAgain) {
+  BuildMediaList(3);
+  int events = 0;
+  list->Bind(wxEVT_TREE_DELETE_ITEM, [&](wxTreeEvent& e) {
+    ++events;
+    list->Delete(e.GetItem());
+  });
+  list->Delete(items[1]);
+  EXPECT_EQ(events, 1);
+  EXPECT_EQ(list->GetCount(), 2u);
+  list->DeleteChildren(root);
+  EXPECT_EQ(events, 3);
+  EXPECT_EQ(list->GetCount(), 0u);
+  list->DeleteRoot();  // while `events` lives: the handler sees the root's event too
+  EXPECT_EQ(events, 4);
 }
 
 // ------------------------------------------------------------------ check marks
