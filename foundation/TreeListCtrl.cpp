@@ -50,8 +50,9 @@ bool wxTreeListCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
 }
 
 int wxTreeListCtrl::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) {
-  const wxScopedCharBuffer ta = GetItemText(a).utf8_str();
-  const wxScopedCharBuffer tb = GetItemText(b).utf8_str();
+  // The texts must outlive their converted buffers, which may point into them.
+  const wxString sa = GetItemText(a), sb = GetItemText(b);
+  const wxScopedCharBuffer ta = sa.utf8_str(), tb = sb.utf8_str();
   return std::strcmp(ta.data(), tb.data());
 }
 

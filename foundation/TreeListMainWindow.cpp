@@ -401,7 +401,13 @@ wxTreeItemId wxTreeListMainWindow::GetItemParent(const wxTreeItemId& id) const {
 }
 
 namespace {
-long& CookieIndex(wxTreeItemIdValue& cookie) { return reinterpret_cast<long&>(cookie); }
+// The cookie of the child walks holds a child index.
+long CookieIndex(wxTreeItemIdValue cookie) {
+  return static_cast<long>(reinterpret_cast<intptr_t>(cookie));
+}
+wxTreeItemIdValue IndexCookie(long index) {
+  return reinterpret_cast<wxTreeItemIdValue>(static_cast<intptr_t>(index));
+}
 }  // namespace
 
 wxTreeItemId wxTreeListMainWindow::GetFirstChild(const wxTreeItemId& id,
@@ -415,19 +421,20 @@ wxTreeItemId wxTreeListMainWindow::GetNextChild(const wxTreeItemId& id,
                                                 wxTreeItemIdValue& cookie) const {
   if (!id.IsOk()) return wxTreeItemId();
   const auto& children = Item(id)->GetChildren();
-  long& index = CookieIndex(cookie);
-  if (index + 1 < static_cast<long>(children.size())) return wxTreeItemId(children[++index]);
-  return wxTreeItemId();
+  const long index = CookieIndex(cookie) + 1;
+  if (index >= static_cast<long>(children.size())) return wxTreeItemId();
+  cookie = IndexCookie(index);
+  return wxTreeItemId(children[index]);
 }
 
 wxTreeItemId wxTreeListMainWindow::GetPrevChild(const wxTreeItemId& id,
                                                 wxTreeItemIdValue& cookie) const {
   if (!id.IsOk()) return wxTreeItemId();
   const auto& children = Item(id)->GetChildren();
-  long& index = CookieIndex(cookie);
-  if (index > 0 && index - 1 < static_cast<long>(children.size()))
-    return wxTreeItemId(children[--index]);
-  return wxTreeItemId();
+  const long index = CookieIndex(cookie) - 1;
+  if (index < 0 || index >= static_cast<long>(children.size())) return wxTreeItemId();
+  cookie = IndexCookie(index);
+  return wxTreeItemId(children[index]);
 }
 
 wxTreeItemId wxTreeListMainWindow::GetLastChild(const wxTreeItemId& id,
@@ -435,7 +442,7 @@ wxTreeItemId wxTreeListMainWindow::GetLastChild(const wxTreeItemId& id,
   cookie = nullptr;
   if (!id.IsOk()) return wxTreeItemId();
   const auto& children = Item(id)->GetChildren();
-  CookieIndex(cookie) = static_cast<long>(children.size());
+  cookie = IndexCookie(static_cast<long>(children.size()));
   return wxTreeItemId(children.Last());
 }
 

@@ -626,6 +626,28 @@ TEST_F(Fixture, ColumnShortcutsAndRemoval) {
   Settle();  // painting without columns
 }
 
+TEST_F(Fixture, ChildWalksAndSorting) {
+  BuildMediaList(0);
+  for (const char* n : {"delta", "Bravo", "alpha", "charlie"}) Append(n);
+  auto names = [this] {
+    std::vector<std::string> out;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = list->GetFirstChild(root, cookie); c.IsOk();
+         c = list->GetNextChild(root, cookie))
+      out.push_back(NameOf(c));
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"delta", "Bravo", "alpha", "charlie"}));
+  list->SortChildren(root);  // byte order: capitals first
+  EXPECT_EQ(names(), (std::vector<std::string>{"Bravo", "alpha", "charlie", "delta"}));
+  wxTreeItemIdValue cookie;
+  EXPECT_EQ(NameOf(list->GetLastChild(root, cookie)), "delta");
+  EXPECT_EQ(NameOf(list->GetPrevChild(root, cookie)), "delta");
+  EXPECT_EQ(NameOf(list->GetPrevChild(root, cookie)), "charlie");
+  EXPECT_EQ(list->GetChildrenCount(root), 4u);
+  EXPECT_EQ(NameOf(list->GetNext(list->GetFirstChild(root, cookie))), "alpha");
+}
+
 // ------------------------------------------------------------- drag, right click
 
 TEST_F(Fixture, DragStartsAfterThreeMotionsAndTheDelayAndArrivesVetoed) {
