@@ -250,8 +250,19 @@ void AButton::OnPaint(wxPaintEvent& event) {
   if (image && image->IsOk()) {
     wxMemoryDC source;
     source.SelectObjectAsSource(*image);
-    dc.Blit(m_extra.x / 2, 0, std::min(m_nWidth, image->GetWidth()),
-            std::min(m_nHeight, image->GetHeight()), &source, 0, 0, wxCOPY, false);
+    const int left = m_extra.x / 2;
+    const int w = std::min(m_nWidth, image->GetWidth());
+    const int h = std::min(m_nHeight, image->GetHeight());
+    dc.Blit(left, 0, w, h, &source, 0, 0, wxCOPY, false);
+    // The window is wider than the copied area by the extra width (and by images wider
+    // than the hit area): those margins repeat the image's outer columns, so the
+    // button's face continues instead of showing unpainted pixels.
+    const int winWidth = GetSize().x;
+    if (w > 0 && h > 0) {
+      for (int x = 0; x < left; ++x) dc.Blit(x, 0, 1, h, &source, 0, 0, wxCOPY, false);
+      for (int x = left + w; x < winWidth; ++x)
+        dc.Blit(x, 0, 1, h, &source, w - 1, 0, wxCOPY, false);
+    }
     source.SelectObject(wxNullBitmap);
   }
   if (m_label.empty()) return;
