@@ -151,6 +151,7 @@ TEST_F(EncoderRunnerTest, PauseStopsTheChildAndResumeLetsItFinish) {
   ASSERT_TRUE(WaitUntil([&] { return runner.m_dTime >= 2; }));
   ASSERT_TRUE(runner.SuspendChildProcess());
   ASSERT_TRUE(WaitUntil([&] { return ProcessState(runner.m_nPid) == 'T'; }));
+  std::this_thread::sleep_for(150ms);  // what was already in the pipe is read
   const double at = runner.m_dTime;
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(runner.m_dTime, at);

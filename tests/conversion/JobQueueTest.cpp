@@ -220,6 +220,7 @@ TEST_F(JobQueueTest, PauseHaltsTheEncoderAndEncodeResumesIt) {
   EXPECT_EQ(a->m_nState, ES_PAUSED);
   EXPECT_EQ(Text(a), g_language.GetString(105));
   EXPECT_TRUE(TickUntil([&] { return ProcessState(a->m_pRedir->m_nPid) == 'T'; }, 5s));
+  std::this_thread::sleep_for(150ms);  // what was already in the pipe is read
   const double at = a->m_pRedir->m_dTime;
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(a->m_pRedir->m_dTime, at);
