@@ -18,6 +18,7 @@
 #include "conversion/HyrRedir.h"
 #include "conversion/JobQueue.h"
 #include "conversion/MediaItemData.h"
+#include "conversion/MediaProbe.h"
 #include "conversion/ProfileFromFile.h"
 #include "foundation/AppPref.h"
 #include "foundation/HyrLanguage.h"
@@ -73,7 +74,7 @@ class JobQueueTest : public ::testing::Test {
     m_oldCwd = wxGetCwd();
     m_resources = mctest::MakeBundle(m_dir.path());
     const std::string runDir = m_dir.path() + "/Morrowclip.app/Contents/MacOS";
-    ASSERT_EQ(mctest::Run("mkdir -p " + mctest::ShellQuote(runDir) + " && cp " + FAKE_VEXO + " " +
+    ASSERT_EQ(mctest::Run("mkdir -p " + mctest::ShellQuote(runDir) + " && cp " + Encoder() + " " +
                           mctest::ShellQuote(runDir + "/vexo")),
               0);
     ASSERT_TRUE(wxSetWorkingDirectory(wxString::FromUTF8(m_dir.path())));
@@ -86,6 +87,8 @@ class JobQueueTest : public ::testing::Test {
     m_queue->m_nStartPauseMs = 0;
     m_queue->m_nThumbPollMs = 20;
   }
+  // The program placed as the bundle's encoder.
+  virtual std::string Encoder() { return FAKE_VEXO; }
   void TearDown() override {
     m_queue->Shutdown();
     m_host.m_records.clear();
@@ -336,6 +339,44 @@ TEST_F(JobQueueTest, LimitChangesAndTheReencodeQuestion) {
   m_queue->OnTimer();
   EXPECT_EQ(a->m_nState, ES_WAITING);  // a limit of 0 starts nothing
   EXPECT_EQ(m_host.m_timerMs, CJobQueue::kBusyPeriodMs);
+}
+
+// The same queue over the real encoder and generated clips.
+class JobQueueVexoTest : public JobQueueTest {
+ protected:
+  std::string Encoder() override { return MC_BUNDLE_DIR "/Contents/MacOS/vexo"; }
+  MediaItemData* AddClip(const std::string& name, const char* profile, double seconds = 1.5) {
+    MediaItemData* record = AddRow(name, "", 0, profile);
+    EXPECT_TRUE(mctest::MakeClip(m_dir.file(name), seconds, "-c:v mpeg4 -c:a mp2 -s 160x120"));
+    EXPECT_TRUE(GetAVFileInfo(record->m_strSource, record->m_fileInfo));
+    const _HyrFileInfo& info = record->m_fileInfo;
+    record->m_nDuration = info.nHour * 3600 + info.nMinute * 60 + info.nSecond;
+    return record;
+  }
+};
+
+TEST_F(JobQueueVexoTest, ClipsWithAnyNamesConvertToPlayableTargets) {
+  const std::string odd = "a \"b\" c\\d $HOME 'e' \xc3\xa9t\xc3\xa9.avi";
+  std::vector<MediaItemData*> rows = {AddClip("plain.avi", "mp4_mpeg4.pf"),
+                                      AddClip(odd, "mp4_mpeg4.pf"),
+                                      AddClip("portable.avi", "psp_video.pf", 4)};
+  m_queue->m_nThumbPollMs = 500;  // the real encoder needs its time for the thumbnail
+  m_queue->OnBnClickedEncode();
+  ASSERT_TRUE(TickUntil([&] { return m_host.m_timerMs == 0; }, 60s));
+  const double lengths[] = {1.5, 1.5, 4};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    MediaItemData* r = rows[i];
+    EXPECT_EQ(r->m_nState, ES_FINISHED) << r->m_strTarget;
+    const std::string probe = mctest::Capture(
+        "ffprobe -v error -show_entries format=duration -of csv=p=0 " +
+        mctest::ShellQuote(r->m_strTarget.utf8_string()));
+    EXPECT_NEAR(std::atof(probe.c_str()), lengths[i], 0.3) << r->m_strTarget << ": " << probe;
+  }
+  EXPECT_EQ(rows[1]->m_strTarget, m_out + "/" + wxString::FromUTF8(odd).BeforeLast('.') + ".mp4");
+  const std::string thumb = mctest::Capture(
+      "ffprobe -v error -show_entries stream=codec_name,width,height -of csv=p=0 " +
+      mctest::ShellQuote(m_out.utf8_string() + "/portable.THM"));
+  EXPECT_EQ(thumb, "mjpeg,160,120\n");
 }
 
 }  // namespace
