@@ -3,8 +3,7 @@
 
 #include <signal.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <string>
 
 namespace queuetest {
@@ -12,8 +11,14 @@ namespace queuetest {
 // The state letter of /proc/<pid>/stat ('R', 'S', 'T' when stopped, 'Z'), 0 when
 // the process does not exist.
 inline char ProcessState(long pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // Plain reads: the file may vanish while it is read when the process ends.
+  std::string all;
+  if (FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r")) {
+    char buffer[1024];
+    const size_t n = std::fread(buffer, 1, sizeof buffer, f);
+    all.assign(buffer, n);
+    std::fclose(f);
+  }
   const size_t close = all.rfind(')');
   return close == std::string::npos || close + 2 >= all.size() ? 0 : all[close + 2];
 }
