@@ -15,6 +15,22 @@ const wxString szFilter =
     "Windows Media Files(*.wma;*.wmv;*.asf)|*.wma;*.wmv;*.asf|"
     "MPEG Files(*.mpg;*.mpeg;*.mpa;*.dat;*.vob)|*.mpg;*.mpeg;*.mpa;*.dat;*.vob|All Files(*.*)|*.*";
 
+wxString CaseInsensitiveWildcard(const wxString& wildcard) {
+  wxString out;
+  bool pattern = false;  // fields alternate: description, pattern list
+  for (const wxUniChar c : wildcard) {
+    if (c == '|') {
+      pattern = !pattern;
+      out << c;
+    } else if (pattern && c.IsAscii() && wxIsalpha(c)) {
+      out << '[' << wxTolower(c) << wxToupper(c) << ']';
+    } else {
+      out << c;
+    }
+  }
+  return out;
+}
+
 bool IsAddablePath(const wxString& path) { return path.Find(".app") == wxNOT_FOUND; }
 
 bool IsDropAccepted(const wxString& path) {

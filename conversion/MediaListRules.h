@@ -12,6 +12,12 @@
 // The add dialog's wildcard string (descriptions and pattern lists separated by "|").
 extern const wxString szFilter;
 
+// The wildcard for a file dialog whose patterns match case-sensitively (GTK):
+// every letter of the pattern lists becomes a bracket of both cases ("*.avi" ->
+// "*.[aA][vV][iI]"), so "VIDEO.DAT" is offered as it is by "*.dat". The
+// descriptions stay as they are.
+wxString CaseInsensitiveWildcard(const wxString& wildcard);
+
 // True when `path` may become a row at all: it does not lie inside an application
 // bundle (contains ".app" anywhere).
 bool IsAddablePath(const wxString& path);

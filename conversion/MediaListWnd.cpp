@@ -337,8 +337,8 @@ void CMediaListWnd::RefreshItemBackgroundColor() {
 
 bool CMediaListWnd::ChooseFiles(wxArrayString& paths) {
   if (AddDialog()) return AddDialog()(this, szFilter, paths) == wxID_OK;
-  wxFileDialog dialog(this, "open", settings::LastOpenPath(), wxEmptyString, szFilter,
-                      wxFD_OPEN | wxFD_MULTIPLE);
+  wxFileDialog dialog(this, "open", settings::LastOpenPath(), wxEmptyString,
+                      CaseInsensitiveWildcard(szFilter), wxFD_OPEN | wxFD_MULTIPLE);
   if (dialog.ShowModal() != wxID_OK) return false;
   dialog.GetPaths(paths);
   return true;

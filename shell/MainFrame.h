@@ -13,6 +13,10 @@
 
 #include <wx/frame.h>
 
+#include <memory>
+
+#include "conversion/MediaListHost.h"
+#include "conversion/StatusPoster.h"
 #include "foundation/SkinInfo.h"
 
 class AButton;
@@ -34,7 +38,7 @@ struct MainFrameLayout {
   wxPoint logButton;
 };
 
-class CMainFrame : public wxFrame {
+class CMainFrame : public wxFrame, public CMediaListHost {
  public:
   explicit CMainFrame(const wxString& title);
   ~CMainFrame() override;
@@ -52,6 +56,13 @@ class CMainFrame : public wxFrame {
   virtual bool LoadSkin(const wxString& folder) { return false; }
 
   CStatusBarWnd* GetStatusWnd() { return m_pStatusBarWnd; }
+
+  // What the media list reaches through its parent (MainFrameHost.cpp).
+  CFileInfoView* GetInfoView() override;
+  CLogBuffer* GetLogBuffer() override;
+  void ShowLog() override;
+  CStatusSink* GetStatusSink() override;
+  void WriteStatusText(const wxString& text) override;
   MainFrameLayout ComputeLayout(const wxSize& client) const;
   // The skin's "Width" x "Height".
   wxSize GetSkinSize() const;
@@ -78,6 +89,7 @@ class CMainFrame : public wxFrame {
   int m_nPlayerWndHeight = 0;
   int m_nPlayerWndWidth = 0;
   int m_nMenuBarHeight = 0;  // the menu bar height the window size was made for
+  std::unique_ptr<CStatusPoster> m_pStatusPoster;  // runners' status lines to the status line
 
  protected:
   // True while a row is encoding, waiting or resuming: closing then asks first.

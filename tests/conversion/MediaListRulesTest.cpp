@@ -87,6 +87,15 @@ TEST(AddDialogWildcard, FixedText) {
   EXPECT_EQ(szFilter.length(), 708u);
 }
 
+TEST(AddDialogWildcard, CaseInsensitiveForTheDialog) {
+  EXPECT_EQ(CaseInsensitiveWildcard("MPEG Files(*.mpg;*.dat)|*.mpg;*.dat|All Files(*.*)|*.*"),
+            "MPEG Files(*.mpg;*.dat)|*.[mM][pP][gG];*.[dD][aA][tT]|All Files(*.*)|*.*");
+  const wxString dialog = CaseInsensitiveWildcard(szFilter);
+  EXPECT_EQ(dialog.Freq('|'), szFilter.Freq('|'));
+  EXPECT_TRUE(dialog.StartsWith("Supported Files|*.[wW][aA][vV];*.[aA][uU];*.[mM][pP]1;"));
+  EXPECT_TRUE(dialog.EndsWith("|All Files(*.*)|*.*"));
+}
+
 TEST(TrimmedMarker, OptionRuleTable) {
   struct Case {
     const char* ss;
