@@ -1,0 +1,213 @@
+// The player engine driven through its avp_ interface on generated clips, headless
+// (the test harness selects SDL's dummy audio driver).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+#include "media/PlayerEngine.h"
+#include "tests/media/PlayerTestSupport.h"
+
+using namespace playertest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const Clips& clips() { return Clips::Get(); }
+
+TEST(PlayerEngine, AudioAndVideoFilePlaysPicturesAndAdvances) {
+  Playback p;
+  ASSERT_TRUE(p.Start(clips().av));
+  ASSERT_TRUE(WaitFor([&] { return p.SurfaceHasPicture(); }, 2000));
+  avp::VideoState* is = avp::cur_stream;
+  ASSERT_NE(is, nullptr);
+  EXPECT_GE(is->video_stream, 0);
+  EXPECT_GE(is->audio_stream, 0);
+  EXPECT_EQ(avp_get_length(), 4);
+  const double pos = avp_get_cur_pos();
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_NEAR(avp_get_cur_pos() - pos, 0.4, 0.15);
+  EXPECT_LT(p.Stop(), 200);
+  EXPECT_EQ(avp_get_cur_pos(), 0);
+  EXPECT_EQ(avp_get_length(), 0);
+}
+
+TEST(PlayerEngine, AudioOnlyFileRunsOnTheFortyMillisecondTimerAndKeepsTheSurfaceBlack) {
+  Playback p;
+  ASSERT_TRUE(p.Start(clips().audioOnly));
+  ASSERT_TRUE(WaitFor([&] { return avp::cur_stream->audio_stream >= 0; }, 2000));
+  const int r0 = p.refreshes();
+  const double pos0 = avp_get_cur_pos();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_NEAR(p.refreshes() - r0, 12, 4);  // one refresh per 40 ms
+  EXPECT_GT(avp_get_cur_pos(), pos0 + 0.2);  // the audio clock is the master
+  EXPECT_EQ(avp::cur_stream->video_stream, -1);
+  EXPECT_FALSE(avp::cur_stream->video_tid.joinable());
+  EXPECT_FALSE(p.SurfaceHasPicture());
+  EXPECT_LT(p.Stop(), 200);
+}
+
+TEST(PlayerEngine, VideoOnlyFilePlaysWithoutAudio) {
+  Playback p;
+  ASSERT_TRUE(p.Start(clips().videoOnly));
+  ASSERT_TRUE(WaitFor([&] { return p.SurfaceHasPicture(); }, 2000));
+  EXPECT_EQ(avp::cur_stream->audio_stream, -1);
+  const double pos = avp_get_cur_pos();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_NEAR(avp_get_cur_pos() - pos, 0.3, 0.12);
+  EXPECT_EQ(avp_get_length(), 6);
+}
+
+TEST(PlayerEngine, MissingFileEndsTheRunPromptlyAndLeavesNoSnapshot) {
+  mctest::TempDir tmp;
+  Playback p;
+  const auto t0 = Clock::now();
+  ASSERT_TRUE(p.Start(clips().missing));
+  EXPECT_TRUE(p.opened());  // the file is opened later, by the demultiplexing thread
+  ASSERT_TRUE(WaitFor([&] { return p.ended(); }, 1000));
+  EXPECT_LT(MsSince(t0), 500);
+  EXPECT_EQ(avp_get_length(), 0);
+  // A new playback drops the snapshot of the previous one until it decodes a picture.
+  const std::string shot = tmp.file("shot.bmp");
+  EXPECT_EQ(avp_capture(shot.c_str()), 0);
+  EXPECT_FALSE(fs::exists(shot));
+  EXPECT_LT(p.Stop(), 200);
+}
+
+TEST(PlayerEngine, SeekLandsWithinOneGopOfTheTarget) {
+  std::mutex m;
+  std::vector<double> shown;
+  avp::display_trace = nullptr;
+  Playback p;
+  ASSERT_TRUE(p.Start(clips().videoOnly));
+  ASSERT_TRUE(WaitFor([&] { return p.SurfaceHasPicture(); }, 2000));
+  static std::vector<double>* s_shown;
+  static std::mutex* s_m;
+  s_shown = &shown;
+  s_m = &m;
+  avp::display_trace = [](double pts, double, double) {
+    std::lock_guard<std::mutex> lock(*s_m);
+    s_shown->push_back(pts);
+  };
+  const double target = 3.5;  // key pictures every second (GOP of 25 at 25 fps)
+  avp_set_cur_pos(target);
+  const bool landed = WaitFor([&] {
+    std::lock_guard<std::mutex> lock(m);
+    for (double pts : shown)
+      if (pts >= 2.0) return true;
+    return false;
+  }, 1500);
+  avp::display_trace = nullptr;
+  ASSERT_TRUE(landed);
+  std::lock_guard<std::mutex> lock(m);
+  double first = 0;
+  for (double pts : shown)
+    if (pts >= 2.0) {
+      first = pts;
+      break;
+    }
+  EXPECT_GE(first, target - 1.0);
+  EXPECT_LE(first, target + 0.04);
+  EXPECT_NEAR(avp_get_cur_pos(), first, 1.0);
+}
+
+TEST(PlayerEngine, PauseHoldsTheMasterClockAndKeepsRefreshing) {
+  Playback p;
+  ASSERT_TRUE(p.Start(clips().av));
+  ASSERT_TRUE(WaitFor([&] { return p.SurfaceHasPicture(); }, 2000));
+  avp_toggle_pause();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a picture still waiting is shown
+  const double held = avp_get_cur_pos();
+  const int r0 = p.refreshes();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_NEAR(avp_get_cur_pos(), held, 0.001);
+  EXPECT_GE(p.refreshes() - r0, 15);  // every 10 ms while the slot is empty
+  avp_toggle_pause();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_GT(avp_get_cur_pos(), held + 0.15);
+}
+
+TEST(PlayerEngine, QueuesStayWithinTheirBoundsWhileNothingConsumes) {
+  mctest::TempDir tmp;
+  // Raw pictures and PCM: a few seconds are far more than both queue limits.
+  const std::string big = tmp.file("big.avi");
+  ASSERT_TRUE(mctest::MakeClip(big, 4, "-c:v rawvideo -pix_fmt yuv420p -c:a pcm_s16le"));
+  Playback p;
+  ASSERT_TRUE(p.Start(big, 160, 120, [] { avp_toggle_pause(); }));  // paused: nothing is decoded
+  avp::VideoState* is = avp::cur_stream;
+  ASSERT_TRUE(WaitFor([&] { return is->videoq.size() > avp::kVideoQueueLimit; }, 3000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const int picture = 320 * 240 * 3 / 2;
+  EXPECT_LE(is->videoq.size(), avp::kVideoQueueLimit + picture);
+  EXPECT_LE(is->audioq.size(), avp::kAudioQueueLimit + 64 * 1024);
+  const int v = is->videoq.size(), a = is->audioq.size();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(is->videoq.size(), v);  // reading waits instead of growing the queues
+  EXPECT_EQ(is->audioq.size(), a);
+  // The waiting demultiplexer still serves a seek.
+  avp_set_cur_pos(2.0);
+  EXPECT_TRUE(WaitFor([&] { return is->seek_req == 0; }, 500));
+  avp_toggle_pause();
+  EXPECT_TRUE(WaitFor([&] { return p.SurfaceHasPicture(); }, 2000));
+  EXPECT_LT(p.Stop(), 200);
+}
+
+TEST(PlayerEngine, TruncatedRawPictureIsSkipped) {
+  std::atomic<int> shown{0};
+  static std::atomic<int>* s_shown;
+  s_shown = &shown;
+  avp::display_trace = [](double, double, double) { ++*s_shown; };
+  Playback p;
+  ASSERT_TRUE(p.Start(clips().rawTruncated, 64, 48));
+  // 25 pictures, the last one cut short: 24 are shown, then nothing more.
+  EXPECT_TRUE(WaitFor([&] { return shown >= 24; }, 3000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  avp::display_trace = nullptr;
+  EXPECT_EQ(shown, 24);
+  EXPECT_LT(p.Stop(), 200);
+}
+
+TEST(PlayerEngine, WithoutASoundDeviceTheVideoPlaysSilently) {
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  Playback p;
+  SDL_Surface* s = p.Start(clips().av);
+  if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return p.SurfaceHasPicture(); }, 2000));
+  EXPECT_EQ(avp::cur_stream->audio_stream, -1);
+  const double pos = avp_get_cur_pos();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_NEAR(avp_get_cur_pos() - pos, 0.3, 0.12);
+  EXPECT_LT(p.Stop(), 200);
+}
+
+TEST(PlayerEngine, SnapshotAfterTheStopWritesTheLastPicture) {
+  mctest::TempDir tmp;
+  {
+    Playback p;
+    ASSERT_TRUE(p.Start(clips().videoOnly));
+    ASSERT_TRUE(WaitFor([&] { return p.SurfaceHasPicture(); }, 2000));
+  }
+  const std::string shot = tmp.file("shot.bmp");
+  ASSERT_EQ(avp_capture(shot.c_str()), 1);
+  const std::string bmp = mctest::ReadFile(shot);
+  ASSERT_EQ(bmp.size(), 54u + 120u * 480u);  // the stream's own size, 160 x 120
+  EXPECT_EQ(bmp.substr(0, 2), "BM");
+}
+
+TEST(PlayerEngine, QueriesWithoutAPlaybackReturnZero) {
+  EXPECT_EQ(avp_get_cur_pos(), 0);
+  EXPECT_EQ(avp_get_length(), 0);
+  EXPECT_EQ(avp_set_cur_pos(1.0), 0);
+  EXPECT_EQ(avp_lock(), nullptr);  // no surface: the lock is still taken
+  avp_unlock();
+  EXPECT_EQ(avp_stop(), 1);
+}
+
+}  // namespace
