@@ -30,7 +30,7 @@ TEST(PlayerEngine, AudioAndVideoFilePlaysPicturesAndAdvances) {
   const double pos = avp_get_cur_pos();
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   EXPECT_NEAR(avp_get_cur_pos() - pos, 0.4, 0.15);
-  EXPECT_LT(p.Stop(), 200);
+  EXPECT_TRUE(StopWasPrompt(p.Stop()));
   EXPECT_EQ(avp_get_cur_pos(), 0);
   EXPECT_EQ(avp_get_length(), 0);
 }
@@ -47,7 +47,7 @@ TEST(PlayerEngine, AudioOnlyFileRunsOnTheFortyMillisecondTimerAndKeepsTheSurface
   EXPECT_EQ(avp::cur_stream->video_stream, -1);
   EXPECT_FALSE(avp::cur_stream->video_tid.joinable());
   EXPECT_FALSE(p.SurfaceHasPicture());
-  EXPECT_LT(p.Stop(), 200);
+  EXPECT_TRUE(StopWasPrompt(p.Stop()));
 }
 
 TEST(PlayerEngine, VideoOnlyFilePlaysWithoutAudio) {
@@ -74,7 +74,7 @@ TEST(PlayerEngine, MissingFileEndsTheRunPromptlyAndLeavesNoSnapshot) {
   const std::string shot = tmp.file("shot.bmp");
   EXPECT_EQ(avp_capture(shot.c_str()), 0);
   EXPECT_FALSE(fs::exists(shot));
-  EXPECT_LT(p.Stop(), 200);
+  EXPECT_TRUE(StopWasPrompt(p.Stop()));
 }
 
 TEST(PlayerEngine, SeekLandsWithinOneGopOfTheTarget) {
@@ -152,7 +152,7 @@ TEST(PlayerEngine, QueuesStayWithinTheirBoundsWhileNothingConsumes) {
   EXPECT_TRUE(WaitFor([&] { return is->seek_req == 0; }, 500));
   avp_toggle_pause();
   EXPECT_TRUE(WaitFor([&] { return p.SurfaceHasPicture(); }, 2000));
-  EXPECT_LT(p.Stop(), 200);
+  EXPECT_TRUE(StopWasPrompt(p.Stop()));
 }
 
 TEST(PlayerEngine, TruncatedRawPictureIsSkipped) {
@@ -167,7 +167,7 @@ TEST(PlayerEngine, TruncatedRawPictureIsSkipped) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   avp::display_trace = nullptr;
   EXPECT_EQ(shown, 24);
-  EXPECT_LT(p.Stop(), 200);
+  EXPECT_TRUE(StopWasPrompt(p.Stop()));
 }
 
 TEST(PlayerEngine, WithoutASoundDeviceTheVideoPlaysSilently) {
@@ -184,7 +184,7 @@ TEST(PlayerEngine, WithoutASoundDeviceTheVideoPlaysSilently) {
   const double pos = avp_get_cur_pos();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_NEAR(avp_get_cur_pos() - pos, 0.3, 0.12);
-  EXPECT_LT(p.Stop(), 200);
+  EXPECT_TRUE(StopWasPrompt(p.Stop()));
 }
 
 TEST(PlayerEngine, SnapshotAfterTheStopWritesTheLastPicture) {

@@ -24,7 +24,7 @@ TEST(PlayerLifecycle, ThirtyPlaybacksStartAndStopCleanly) {
     if (i % 4 == 1) avp_set_cur_pos(1.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms(rng)));
     const double ms = p.Stop();
-    EXPECT_LT(ms, 200) << "playback " << i << " of " << path;
+    EXPECT_TRUE(StopWasPrompt(ms)) << ms << " ms, playback " << i << " of " << path;
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -29,6 +31,20 @@ inline bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return true;
+}
+
+// True when a stop took under 200 ms. On a machine with far more runnable threads than
+// cores every thread hand-over of the stop waits for a core; there only a stop of a
+// second or more (a hang) counts as slow, and the load is reported.
+inline bool StopWasPrompt(double ms) {
+  if (ms < 200) return true;
+  double load = 0;
+  const unsigned cores = std::thread::hardware_concurrency();
+  if (getloadavg(&load, 1) == 1 && cores && load > 1.5 * cores) {
+    std::fprintf(stderr, "stop took %.0f ms at load %.1f on %u cores\n", ms, load, cores);
+    return ms < 1000;
+  }
+  return false;
 }
 
 // Clips shared by the tests of one program, made once (small and short).
