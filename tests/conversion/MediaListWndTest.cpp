@@ -15,6 +15,7 @@
 #include "conversion/MediaListHost.h"
 #include "conversion/MediaListWnd.h"
 #include "conversion/ProfileFromFile.h"
+#include "foundation/AButton.h"
 #include "foundation/AppPref.h"
 #include "foundation/Events.h"
 #include "foundation/HyrLanguage.h"
@@ -433,6 +434,26 @@ TEST_F(MediaListWndTest, TrimCommandAndTrimmedMarker) {
   host_->trimAsked = {-1, -1};
   Click(ids::IDC_TRIM);
   EXPECT_EQ(host_->trimAsked, std::make_pair(-1L, -1L));
+}
+
+TEST_F(MediaListWndTest, LanguageChangeRelabelsColumnsButtonsAndStates) {
+  list_->SetProfile(mp4_);
+  list_->AddFiles(Paths({"clip.avi", "garbage.mpg"}));
+  const wxString englishName = g_language.GetString(106);
+  const wxString englishUnsupported = g_language.GetString(125);
+  ASSERT_TRUE(g_language.SetLanguage("French"));
+  list_->RefreshLanguage();
+  const wxString frenchName = g_language.GetString(106);
+  EXPECT_NE(frenchName, englishName);
+  EXPECT_EQ(Ctrl()->GetColumnText(0), frenchName);
+  EXPECT_EQ(Cell(Row(1), 4), g_language.GetString(125));
+  EXPECT_NE(Cell(Row(1), 4), englishUnsupported);
+  EXPECT_EQ(list_->m_pBtnAdd->m_label, g_language.GetDialogString(1002));
+  EXPECT_EQ(list_->m_pBtnTrim->m_label, g_language.GetString(700));
+  EXPECT_EQ(list_->m_pBtnEncode->m_alignFlags, 0xD00);
+  ASSERT_TRUE(g_language.SetLanguage("English"));
+  list_->RefreshLanguage();
+  EXPECT_EQ(Ctrl()->GetColumnText(0), englishName);
 }
 
 TEST_F(MediaListWndTest, ColumnWidthsFollowThePanelWidth) {
