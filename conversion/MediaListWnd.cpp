@@ -101,7 +101,17 @@ CMediaListWnd::~CMediaListWnd() {
   delete m_pTimer;
   m_pTimer = nullptr;
   EndAllJobs();
-  // The list control goes with the children; its rows release their records.
+  // The rows go while this panel is whole, so the handlers their deletion may reach
+  // still find it; then the list control and the buttons.
+  if (m_pListCtrl) {
+    m_pListCtrl->DeleteAllItems();
+    CMediaListCtrl* ctrl = m_pListCtrl;
+    m_pListCtrl = nullptr;  // what its deletion may still reach sees an empty list
+    delete ctrl;
+  }
+  for (AButton* button : {m_pBtnAdd, m_pBtnTrim, m_pBtnStop, m_pBtnEncode, m_pBtnClear, m_pBtnRemove})
+    delete button;
+  m_pBtnAdd = m_pBtnTrim = m_pBtnStop = m_pBtnEncode = m_pBtnClear = m_pBtnRemove = nullptr;
 }
 
 CMediaListHost* CMediaListWnd::Host() const { return dynamic_cast<CMediaListHost*>(GetParent()); }
