@@ -463,6 +463,9 @@ Settings ResolveSettings(const CommandLine& cl, AVRational sourceRate) {
     if (o.first != "target") options.push_back(o);
   }
 
+  // A single JPEG is one picture, whatever else is asked.
+  if (s.format == "singlejpeg" && (s.vframes < 0 || s.vframes > 1)) s.vframes = 1;
+
   for (const auto& [name, value] : options) {
     if (IsAuto(value)) continue;  // "Auto" leaves the choice to the encoder
     auto it = handlers.find(name);

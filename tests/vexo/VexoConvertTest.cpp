@@ -26,12 +26,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One shared 3 s source (320x240, 25 fps, MPEG-4 + MP2 in AVI) for the whole program.
+// One shared 2 s source (320x240, 25 fps, MPEG-4 + MP2 in AVI) for the whole program.
 class VexoConvert : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new mctest::TempDir;
-    ASSERT_TRUE(mctest::MakeClip(dir_->file("src.avi"), 3, "-c:v mpeg4 -q:v 4 -c:a mp2"));
+    ASSERT_TRUE(mctest::MakeClip(dir_->file("src.avi"), 2, "-c:v mpeg4 -q:v 4 -c:a mp2"));
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -64,16 +64,17 @@ TEST_F(VexoConvert, GoldenCommandLineConvertsTheWholeInput) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.errors(), 0) << r.err;
   EXPECT_TRUE(EndsWith(r.err, "vexo success.\n")) << r.err;
-  EXPECT_EQ(Probe(out, "v:0", "stream=width"), "320");
-  EXPECT_EQ(Probe(out, "v:0", "stream=height"), "240");
-  EXPECT_EQ(Probe(out, "v:0", "stream=codec_name"), "h264");
-  EXPECT_EQ(Probe(out, "a:0", "stream=codec_name"), "aac");
-  EXPECT_NEAR(ToDouble(Probe(out, "v:0", "stream=duration")), 3.0, 0.041);
-  EXPECT_EQ(Probe(out, "v:0", "stream=nb_frames"), "75");
+  auto p = ProbeAll(out);
+  EXPECT_EQ(p["video.width"], "320");
+  EXPECT_EQ(p["video.height"], "240");
+  EXPECT_EQ(p["video.codec_name"], "h264");
+  EXPECT_EQ(p["audio.codec_name"], "aac");
+  EXPECT_NEAR(ToDouble(p["video.duration"]), 2.0, 0.041);
+  EXPECT_EQ(p["video.nb_frames"], "50");
   const std::vector<double> t = r.times();
   ASSERT_GE(t.size(), 2u);
   for (size_t i = 1; i < t.size(); ++i) EXPECT_GE(t[i], t[i - 1]);
-  EXPECT_NEAR(t.back(), 3.0, 0.05);
+  EXPECT_NEAR(t.back(), 2.0, 0.05);
   // Every progress line is followed by a status line; nothing but protocol lines appear.
   EXPECT_NE(r.out.find("frame="), std::string::npos);
   EXPECT_EQ(r.out.find(','), std::string::npos) << "numbers are written without the locale";
@@ -83,27 +84,27 @@ TEST_F(VexoConvert, StartAndLengthCutTheOutput) {
   const std::string out = tmp_.file("cut.mp4");
   const VexoResult r = RunVexo(tmp_, {"-@", "-y", "-s", "320x240", "-ss", "1.00", "-t", "1.00", "-i", Src(), out});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NEAR(ToDouble(Probe(out, "", "format=duration")), 1.0, 0.1);
-  EXPECT_EQ(Probe(out, "v:0", "stream=nb_frames"), "25");
+  auto p = ProbeAll(out);
+  EXPECT_NEAR(ToDouble(p["format.duration"]), 1.0, 0.1);
+  EXPECT_EQ(p["video.nb_frames"], "25");
   const std::vector<double> t = r.times();
   ASSERT_FALSE(t.empty());
   EXPECT_NEAR(t.back(), 1.0, 0.05);
-  // The first picture is the source's picture at 1 s: testsrc shows a running counter,
-  // so the cut output differs from the uncut one at its start.
-  EXPECT_NEAR(ToDouble(Probe(out, "v:0", "stream=start_time")), 0.0, 0.05);
+  EXPECT_NEAR(ToDouble(p["video.start_time"]), 0.0, 0.05);
 }
 
 TEST_F(VexoConvert, ThumbnailRunWritesOneSmallJpeg) {
   const std::string movie = tmp_.file("clip.mp4");
   const std::string thm = tmp_.file("clip.THM");
   const auto t0 = std::chrono::steady_clock::now();
-  const VexoResult r = RunVexo(tmp_, {"-@", "-y", "-ifo", "-ss", "2.00", "-i", Src(), "-f", "singlejpeg",
+  const VexoResult r = RunVexo(tmp_, {"-@", "-y", "-ifo", "-ss", "1.00", "-i", Src(), "-f", "singlejpeg",
                                       "-vframes", "1", "-s", "160x120", "-an", thm});
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(Probe(thm, "v:0", "stream=codec_name"), "mjpeg");
-  EXPECT_EQ(Probe(thm, "v:0", "stream=width"), "160");
-  EXPECT_EQ(Probe(thm, "v:0", "stream=height"), "120");
+  auto p = ProbeAll(thm);
+  EXPECT_EQ(p["video.codec_name"], "mjpeg");
+  EXPECT_EQ(p["video.width"], "160");
+  EXPECT_EQ(p["video.height"], "120");
   const std::string data = mctest::ReadFile(thm);
   ASSERT_GT(data.size(), 4u);
   EXPECT_EQ(static_cast<unsigned char>(data[0]), 0xFF);
@@ -161,7 +162,7 @@ TEST_F(VexoConvert, PausedBySignalsStillFinishes) {
                                });
   EXPECT_TRUE(stopped);
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NEAR(ToDouble(Probe(out, "v:0", "stream=duration")), 3.0, 0.041);
+  EXPECT_NEAR(ToDouble(Probe(out, "v:0", "stream=duration")), 2.0, 0.041);
   std::string errors;
   EXPECT_TRUE(DecodesCleanly(out, errors)) << errors;
 }
@@ -199,15 +200,16 @@ TEST_F(VexoConvert, PictureOptionsAreHonoured) {
                                       "-b", "400", "-ab", "96", "-ar", "22050", "-ac", "1 (mono)", "-title",
                                       "Test clip", "-t", "2", "-i", Src(), out});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(Probe(out, "v:0", "stream=width"), "160");
-  EXPECT_EQ(Probe(out, "v:0", "stream=height"), "132");
-  EXPECT_EQ(Probe(out, "v:0", "stream=r_frame_rate"), "15/1");
-  EXPECT_EQ(Probe(out, "v:0", "stream=display_aspect_ratio"), "16:9");
+  auto p = ProbeAll(out);
+  EXPECT_EQ(p["video.width"], "160");
+  EXPECT_EQ(p["video.height"], "132");
+  EXPECT_EQ(p["video.r_frame_rate"], "15/1");
+  EXPECT_EQ(p["video.display_aspect_ratio"], "16:9");
   EXPECT_EQ(Probe(out, "v:0", "stream=nb_read_frames"), "30");
-  EXPECT_EQ(Probe(out, "a:0", "stream=codec_name"), "mp3");
-  EXPECT_EQ(Probe(out, "a:0", "stream=sample_rate"), "22050");
-  EXPECT_EQ(Probe(out, "a:0", "stream=channels"), "1");
-  EXPECT_EQ(Probe(out, "", "format_tags=title"), "Test clip");
+  EXPECT_EQ(p["audio.codec_name"], "mp3");
+  EXPECT_EQ(p["audio.sample_rate"], "22050");
+  EXPECT_EQ(p["audio.channels"], "1");
+  EXPECT_EQ(p["format.tags.title"], "Test clip");
   // The top padding band is the pad colour: red in YUV is about Y 81, V 240.
   const std::string top = mctest::Capture("ffmpeg -nostdin -v error -i " + mctest::ShellQuote(out) +
                                           " -frames:v 1 -vf crop=160:8:0:0,format=rgb24 -f rawvideo - | od -An -tu1 -N3");
@@ -225,9 +227,36 @@ TEST_F(VexoConvert, AudioOnlyOutputCarriesTags) {
                                       "2 (stereo)", "-title", "A \x0Bquoted\x0B title", "-genre", "Blues",
                                       "-id3v2", "-t", "0.00", "-i", Src(), out});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(Probe(out, "", "format=format_name"), "mp3");
-  EXPECT_EQ(Probe(out, "a:0", "stream=codec_name"), "mp3");
-  EXPECT_EQ(Probe(out, "", "format_tags=title"), "A \"quoted\" title");
-  EXPECT_NEAR(ToDouble(Probe(out, "", "format=duration")), 3.0, 0.1);
-  EXPECT_NEAR(ToDouble(Probe(out, "", "format=bit_rate")), 128000, 8000);
+  auto p = ProbeAll(out);
+  EXPECT_EQ(p["format.format_name"], "mp3");
+  EXPECT_EQ(p["audio.codec_name"], "mp3");
+  EXPECT_EQ(p["format.tags.title"], "A \"quoted\" title");
+  EXPECT_NEAR(ToDouble(p["format.duration"]), 2.0, 0.1);
+  EXPECT_NEAR(ToDouble(p["format.bit_rate"]), 128000, 8000);
+}
+
+TEST_F(VexoConvert, TargetPresetsWriteTheirDiscFormats) {
+  struct Case {
+    const char* target;
+    const char* format;
+    const char* video;
+    const char* width;
+    const char* audio;
+  };
+  const Case cases[] = {
+      {"pal-vcd", "mpeg", "mpeg1video", "352", "mp2"},
+      {"ntsc-svcd", "mpeg", "mpeg2video", "480", "mp2"},
+      {"pal-dvd", "mpeg", "mpeg2video", "720", "ac3"},
+      {"ntsc-dv", "dv", "dvvideo", "720", "pcm_s16le"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = tmp_.file(std::string(c.target) + ".out");
+    const VexoResult r = RunVexo(tmp_, {"-@", "-y", "-target", c.target, "-t", "1", "-i", Src(), out});
+    ASSERT_EQ(r.exitCode, 0) << c.target << ": " << r.err;
+    auto p = ProbeAll(out);
+    EXPECT_EQ(p["format.format_name"], c.format) << c.target;
+    EXPECT_EQ(p["video.codec_name"], c.video) << c.target;
+    EXPECT_EQ(p["video.width"], c.width) << c.target;
+    EXPECT_EQ(p["audio.codec_name"], c.audio) << c.target;
+  }
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
+#include <wx/filename.h>
 
 #include "VexoRun.h"
 #include "conversion/EncoderCommand.h"
@@ -53,10 +54,14 @@ TEST(VexoProfiles, EveryShippedProfileConverts) {
                         "-c:v mpeg4 -q:v 4 -c:a mp2 " + mctest::ShellQuote(src) + " </dev/null"), 0);
 
   const wxString folder = wxString(MC_RESOURCES_DIR) + "/profile";
-  wxDir dir(folder);
-  wxString name;
+  wxArrayString names;
+  wxDir::GetAllFiles(folder, &names, "*.pf", wxDIR_FILES);
+  names.Sort();
   int converted = 0;
-  for (bool more = dir.GetFirst(&name, "*.pf", wxDIR_FILES); more; more = dir.GetNext(&name)) {
+  for (size_t index = 0; index < names.size(); ++index) {
+    // Two test programs share the profiles (alternately), so that each stays short.
+    if (static_cast<int>(index % 2) != VEXO_PROFILE_SHARE) continue;
+    const wxString name = wxFileName(names[index]).GetFullName();
     SCOPED_TRACE(name.ToStdString());
     CProfileFromFile profile;
     ASSERT_TRUE(profile.SetProfileFile(folder + "/" + name));
@@ -82,32 +87,30 @@ TEST(VexoProfiles, EveryShippedProfileConverts) {
       const wxString thumbArgs = BuildThumbnailArguments(in.strSource, in.strTarget, start);
       const VexoResult thumb = RunVexo(tmp, Split(thumbArgs));
       EXPECT_EQ(thumb.exitCode, 0) << thumbArgs << "\n" << thumb.err;
-      const ProbeSummary probe = ProbeAll(ThumbnailPath(in.strTarget).ToStdString(wxConvUTF8));
-      EXPECT_EQ(probe.videoWidth, "160");
-      EXPECT_EQ(probe.videoCodec, "mjpeg");
+      auto probe = ProbeAll(ThumbnailPath(in.strTarget).ToStdString(wxConvUTF8));
+      EXPECT_EQ(probe["video.width"], "160");
+      EXPECT_EQ(probe["video.codec_name"], "mjpeg");
     }
 
     const VexoResult r = RunVexo(tmp, Split(arguments));
     ASSERT_EQ(r.exitCode, 0) << arguments << "\n" << r.err;
     EXPECT_EQ(r.errors(), 0) << r.err;
-    const ProbeSummary probe = ProbeAll(target);
-    EXPECT_EQ(probe.format, ProbedFormat(in.strFormat.ToStdString())) << arguments;
+    auto probe = ProbeAll(target, true);  // decoded to the end
+    EXPECT_EQ(probe["errors"], "") << arguments;
+    EXPECT_EQ(probe["format.format_name"], ProbedFormat(in.strFormat.ToStdString())) << arguments;
     const wxString vcodec = profile.GetVal("vcodec");
     const bool videoOff = profile.GetVal("vn").IsSameAs("true", false);
     if (videoOff) {
-      EXPECT_EQ(probe.videoStreams, 0) << arguments;
+      EXPECT_EQ(probe["video.count"], "0") << arguments;
     } else if (!vcodec.empty()) {
-      EXPECT_EQ(probe.videoCodec, ProbedCodec(vcodec)) << arguments;
+      EXPECT_EQ(probe["video.codec_name"], ProbedCodec(vcodec)) << arguments;
     }
     const wxString acodec = profile.GetVal("acodec");
     if (!acodec.empty()) {
-      EXPECT_EQ(probe.audioCodec, ProbedCodec(acodec)) << arguments;
+      EXPECT_EQ(probe["audio.codec_name"], ProbedCodec(acodec)) << arguments;
     }
-    EXPECT_NEAR(std::strtod(probe.duration.c_str(), nullptr), kSeconds, 0.15) << arguments;
-    const std::string errors =
-        mctest::Capture("ffmpeg -nostdin -v error -i " + mctest::ShellQuote(target) + " -f null - 2>&1");
-    EXPECT_EQ(errors, "") << arguments;
+    EXPECT_NEAR(std::strtod(probe["format.duration"].c_str(), nullptr), kSeconds, 0.15) << arguments;
     ++converted;
   }
-  EXPECT_GE(converted, 10);
+  EXPECT_GE(converted, 5);
 }

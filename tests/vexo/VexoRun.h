@@ -87,43 +87,53 @@ inline std::string Probe(const std::string& file, const std::string& streams, co
   return s;
 }
 
-// What one ffprobe run tells of `file`: the format's name and duration, and per
-// stream kind ("video", "audio") the first such stream's codec name and width.
-struct ProbeSummary {
-  std::string format, duration, videoCodec, audioCodec, videoWidth;
-  int videoStreams = 0, audioStreams = 0;
-};
-
-inline ProbeSummary ProbeAll(const std::string& file) {
+// What one ffprobe run tells of `file`, by "format.<field>", "format.tags.<tag>" and,
+// for the first video and audio stream, "video.<field>" and "audio.<field>";
+// "video.count" and "audio.count" hold the number of such streams. With `decode` every
+// frame is decoded as well, and "errors" holds what the decoders reported.
+inline std::map<std::string, std::string> ProbeAll(const std::string& file, bool decode = false) {
   const std::string text = mctest::Capture(
-      "ffprobe -v error -show_entries format=format_name,duration:stream=codec_type,codec_name,width -of flat " +
-      mctest::ShellQuote(file) + " </dev/null");
-  ProbeSummary p;
+      std::string("ffprobe -v error") + (decode ? " -count_frames" : "") +
+      " -show_entries format=format_name,duration,bit_rate:format_tags=title:"
+      "stream=codec_type,codec_name,width,height,r_frame_rate,display_aspect_ratio,sample_rate,channels,"
+      "nb_frames,duration,start_time -of flat " + mctest::ShellQuote(file) + " </dev/null 2>&1");
+  std::map<std::string, std::string> out;
+  std::map<int, std::map<std::string, std::string>> streams;  // index -> field -> value
   std::istringstream in(text);
   std::string line;
-  std::map<int, std::map<std::string, std::string>> streams;  // index -> field -> value
   while (std::getline(in, line)) {
     const size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
+    if (eq == std::string::npos || (line.rfind("streams.", 0) != 0 && line.rfind("format.", 0) != 0)) {
+      out["errors"] += line + "\n";
+      continue;
+    }
     std::string v = line.substr(eq + 1);
-    if (v.size() >= 2 && v.front() == '"') v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && v.front() == '"') {
+      std::string plain;  // the flat writer escapes quotes and backslashes
+      for (size_t i = 1; i + 1 < v.size(); ++i) {
+        if (v[i] == '\\' && i + 2 < v.size()) ++i;
+        plain += v[i];
+      }
+      v = plain;
+    }
     const std::string key = line.substr(0, eq);
-    if (key == "format.format_name") p.format = v;
-    else if (key == "format.duration") p.duration = v;
-    else if (key.rfind("streams.stream.", 0) == 0) {
+    if (key.rfind("streams.stream.", 0) == 0) {
       const int index = std::atoi(key.c_str() + 15);
       streams[index][key.substr(key.rfind('.') + 1)] = v;
+    } else {
+      out[key] = v;
     }
   }
-  for (auto& [index, f] : streams) {
-    if (f["codec_type"] == "video" && p.videoStreams++ == 0) {
-      p.videoCodec = f["codec_name"];
-      p.videoWidth = f["width"];
-    } else if (f["codec_type"] == "audio" && p.audioStreams++ == 0) {
-      p.audioCodec = f["codec_name"];
-    }
+  int videos = 0, audios = 0;
+  for (auto& [index, fields] : streams) {
+    const std::string type = fields["codec_type"];
+    int* count = type == "video" ? &videos : type == "audio" ? &audios : nullptr;
+    if (!count || (*count)++) continue;
+    for (const auto& [k, v] : fields) out[type + "." + k] = v;
   }
-  return p;
+  out["video.count"] = std::to_string(videos);
+  out["audio.count"] = std::to_string(audios);
+  return out;
 }
 
 }  // namespace vexotest
