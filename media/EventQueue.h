@@ -1,8 +1,10 @@
-// The player engine's event queue: the refresh loop waits on it, the refresh timer and
-// the demultiplexing thread push to it, avp_stop pushes the wake-up. A waiter wakes as
-// soon as an event is pushed (no polling). Safe from any thread.
+// The player engine's event queue: the refresh loop waits on it, the demultiplexing
+// thread pushes to it, avp_stop pushes the wake-up, and the refresh timer is a timed
+// event of the queue itself. A waiter wakes as soon as an event is pushed or a timed
+// event falls due, to the microsecond (no polling, no timer thread). Safe from any thread.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -25,13 +27,20 @@ struct Event {
 class EventQueue {
  public:
   void push(const Event& ev);
-  Event wait();   // blocks until an event is queued
-  void clear();   // drops every queued event
+  void pushAfter(const Event& ev, int delay_ms);  // queued once `delay_ms` have passed
+  Event wait();   // blocks until an event is queued or a timed event falls due
+  void clear();   // drops every queued and timed event
 
  private:
+  using Clock = std::chrono::steady_clock;
+  struct Timed {
+    Clock::time_point due;
+    Event ev;
+  };
   std::mutex mutex_;
   std::condition_variable cond_;
   std::deque<Event> events_;
+  std::deque<Timed> timed_;  // ordered by due time
 };
 
 }  // namespace avp

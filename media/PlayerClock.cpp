@@ -52,17 +52,9 @@ double get_master_clock(VideoState* is) {
 
 // ---- Refresh loop
 
-Uint32 sdl_refresh_timer_cb(Uint32, void* opaque) {
-  event_queue.push(Event{kEventRefresh, static_cast<VideoState*>(opaque)});
-  return 0;  // one shot: the loop arms the next one
-}
-
 void schedule_refresh(VideoState* is, int delay_ms) {
-  if (!SDL_AddTimer(static_cast<Uint32>(delay_ms), sdl_refresh_timer_cb, is)) {
-    // Without a timer the loop would wait forever: end the playback instead.
-    std::fprintf(stderr, "SDL_AddTimer: %s\n", SDL_GetError());
-    event_queue.push(Event{kEventQuit, is});
-  }
+  // SDL 1.2's timers round to 10 ms; the queue's own timed event is exact.
+  event_queue.pushAfter(Event{kEventRefresh, is}, delay_ms);
 }
 
 double picture_delay(double pts, double last_pts, double last_delay) {

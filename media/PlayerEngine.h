@@ -3,8 +3,8 @@
 // and benchmark); windows use media/avp.h only.
 //
 // Threads of one playback: the demultiplexing thread (decode_thread), the video thread
-// (video_thread), SDL's audio thread (sdl_audio_callback), SDL's timer thread
-// (sdl_refresh_timer_cb) and the playback thread that runs event_loop.
+// (video_thread), SDL's audio thread (sdl_audio_callback) and the playback thread that
+// runs event_loop (the refresh timer is a timed event of the engine's event queue).
 #pragma once
 
 extern "C" {
@@ -176,8 +176,7 @@ double get_video_clock(VideoState* is);
 double get_audio_clock(VideoState* is);
 double get_external_clock(VideoState* is);
 double get_master_clock(VideoState* is);
-void schedule_refresh(VideoState* is, int delay_ms);
-Uint32 sdl_refresh_timer_cb(Uint32 interval, void* opaque);
+void schedule_refresh(VideoState* is, int delay_ms);  // one-shot refresh event for `is`
 void event_loop(void (*callback)(void*), void* data);
 void video_refresh_timer(VideoState* is);
 void sdl_audio_callback(void* opaque, Uint8* stream, int len);

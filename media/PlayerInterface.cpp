@@ -71,7 +71,7 @@ int avp_deinit(void) {
     screen = nullptr;
   }
   SDL_Quit();
-  event_queue.clear();  // SDL_Quit has ended the timers: nothing is pushed any more
+  event_queue.clear();  // the stopped playback's pending refresh goes with it
   audio_available = false;
   return 1;
 }

@@ -18,6 +18,14 @@ namespace {
 
 const Clips& clips() { return Clips::Get(); }
 
+// Sleeps about `ms`; returns how far the position moved minus the time that really passed, in s.
+double PositionLagOver(int ms) {
+  const double pos = avp_get_cur_pos();
+  const auto t0 = Clock::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  return (avp_get_cur_pos() - pos) - MsSince(t0) / 1000;
+}
+
 TEST(PlayerEngine, AudioAndVideoFilePlaysPicturesAndAdvances) {
   Playback p;
   ASSERT_TRUE(p.Start(clips().av));
@@ -27,9 +35,7 @@ TEST(PlayerEngine, AudioAndVideoFilePlaysPicturesAndAdvances) {
   EXPECT_GE(is->video_stream, 0);
   EXPECT_GE(is->audio_stream, 0);
   EXPECT_EQ(avp_get_length(), 4);
-  const double pos = avp_get_cur_pos();
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  EXPECT_NEAR(avp_get_cur_pos() - pos, 0.4, 0.15);
+  EXPECT_NEAR(PositionLagOver(400), 0, 0.12);
   EXPECT_TRUE(StopWasPrompt(p.Stop()));
   EXPECT_EQ(avp_get_cur_pos(), 0);
   EXPECT_EQ(avp_get_length(), 0);
@@ -41,8 +47,11 @@ TEST(PlayerEngine, AudioOnlyFileRunsOnTheFortyMillisecondTimerAndKeepsTheSurface
   ASSERT_TRUE(WaitFor([&] { return avp::cur_stream->audio_stream >= 0; }, 2000));
   const int r0 = p.refreshes();
   const double pos0 = avp_get_cur_pos();
+  const auto t0 = Clock::now();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_NEAR(p.refreshes() - r0, 12, 4);  // one refresh per 40 ms
+  const double periods = MsSince(t0) / 40;  // one refresh per 40 ms, never more often
+  EXPECT_LE(p.refreshes() - r0, periods + 2);
+  EXPECT_GE(p.refreshes() - r0, periods / 2);
   EXPECT_GT(avp_get_cur_pos(), pos0 + 0.2);  // the audio clock is the master
   EXPECT_EQ(avp::cur_stream->video_stream, -1);
   EXPECT_FALSE(avp::cur_stream->video_tid.joinable());
@@ -55,9 +64,7 @@ TEST(PlayerEngine, VideoOnlyFilePlaysWithoutAudio) {
   ASSERT_TRUE(p.Start(clips().videoOnly));
   ASSERT_TRUE(WaitFor([&] { return p.SurfaceHasPicture(); }, 2000));
   EXPECT_EQ(avp::cur_stream->audio_stream, -1);
-  const double pos = avp_get_cur_pos();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_NEAR(avp_get_cur_pos() - pos, 0.3, 0.12);
+  EXPECT_NEAR(PositionLagOver(300), 0, 0.12);
   EXPECT_EQ(avp_get_length(), 6);
 }
 
@@ -181,9 +188,7 @@ TEST(PlayerEngine, WithoutASoundDeviceTheVideoPlaysSilently) {
   ASSERT_NE(s, nullptr);
   ASSERT_TRUE(WaitFor([&] { return p.SurfaceHasPicture(); }, 2000));
   EXPECT_EQ(avp::cur_stream->audio_stream, -1);
-  const double pos = avp_get_cur_pos();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_NEAR(avp_get_cur_pos() - pos, 0.3, 0.12);
+  EXPECT_NEAR(PositionLagOver(300), 0, 0.12);
   EXPECT_TRUE(StopWasPrompt(p.Stop()));
 }
 
