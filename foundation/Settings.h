@@ -56,4 +56,9 @@ inline int WinY() { return g_pref.GetInt("WinY", kPreferences, 0); }
 inline bool SetWinX(int x) { return g_pref.PutInt("WinX", x, kPreferences); }
 inline bool SetWinY(int y) { return g_pref.PutInt("WinY", y, kPreferences); }
 
+// --- Profile side bar
+// The plain name of the last chosen profile; empty reads as the default profile.
+inline wxString LastProfile() { return g_pref.GetString("last_profile", kPreferences, ""); }
+inline bool SetLastProfile(const wxString& name) { return g_pref.PutString("last_profile", name, kPreferences); }
+
 }  // namespace settings
