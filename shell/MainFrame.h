@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "conversion/MediaListHost.h"
+#include "conversion/PropfileSetHost.h"
 #include "conversion/StatusPoster.h"
 #include "foundation/SkinInfo.h"
 
@@ -38,7 +39,7 @@ struct MainFrameLayout {
   wxPoint logButton;
 };
 
-class CMainFrame : public wxFrame, public CMediaListHost {
+class CMainFrame : public wxFrame, public CMediaListHost, public CPropfileSetHost {
  public:
   explicit CMainFrame(const wxString& title);
   ~CMainFrame() override;
@@ -63,6 +64,10 @@ class CMainFrame : public wxFrame, public CMediaListHost {
   void ShowLog() override;
   CStatusSink* GetStatusSink() override;
   void WriteStatusText(const wxString& text) override;
+  void RefreshProfileList(ProfileList& list) override;
+  // What the side bar reaches through its parent: the media list's profiles.
+  void SetProfile(CProfile* profile) override;
+  void GetProfileList(ProfileList& list) override;
   MainFrameLayout ComputeLayout(const wxSize& client) const;
   // The skin's "Width" x "Height".
   wxSize GetSkinSize() const;

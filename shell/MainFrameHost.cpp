@@ -1,5 +1,8 @@
-// The main window's side of the media list's links to its siblings.
+// The main window's side of the links between its panels: the media list's to its
+// siblings, and the profile side bar's to the media list.
 #include "conversion/LogWnd.h"
+#include "conversion/MediaListWnd.h"
+#include "conversion/PropfileSet.h"
 #include "conversion/StatusPoster.h"
 #include "shell/InfoDlg.h"
 #include "shell/MainFrame.h"
@@ -23,4 +26,16 @@ CStatusSink* CMainFrame::GetStatusSink() {
 
 void CMainFrame::WriteStatusText(const wxString& text) {
   if (m_pStatusBarWnd) m_pStatusBarWnd->WriteText(text);
+}
+
+void CMainFrame::RefreshProfileList(ProfileList& list) {
+  if (m_pPropfileSet) m_pPropfileSet->RefreshProfileList(&list);
+}
+
+void CMainFrame::SetProfile(CProfile* profile) {
+  if (m_pMediaListWnd) m_pMediaListWnd->SetProfile(profile);
+}
+
+void CMainFrame::GetProfileList(ProfileList& list) {
+  if (m_pMediaListWnd) m_pMediaListWnd->GetProfileList(list);
 }
