@@ -23,6 +23,12 @@ constexpr int kMaxLibraryLines = 20;  // the log window keeps only the first lin
 std::chrono::steady_clock::time_point g_start = std::chrono::steady_clock::now();
 std::chrono::steady_clock::time_point g_lastProgress;
 bool g_anyProgress = false;
+bool g_openStatusLine = false;  // a status line ended by "\r" stands on standard error
+
+void EndStatusLine() {
+  if (g_openStatusLine) std::fputc('\n', stderr);
+  g_openStatusLine = false;
+}
 bool g_holdLibrary = true;  // warnings wait until the run is set up or has failed
 std::vector<std::string> g_held;
 
@@ -44,8 +50,12 @@ void LibraryLog(void*, int level, const char* fmt, va_list vl) {
   ++g_libraryLines;
   // The library's own errors are details under vexo's one error line, so they go out
   // as warnings; only vexo decides that the run has failed.
-  if (g_holdLibrary) g_held.push_back(text);
-  else std::fprintf(stderr, "|Warning>>> %s\n", text.c_str());
+  if (g_holdLibrary) {
+    g_held.push_back(text);
+  } else {
+    EndStatusLine();
+    std::fprintf(stderr, "|Warning>>> %s\n", text.c_str());
+  }
 }
 
 }  // namespace
@@ -70,6 +80,7 @@ void Console::StartRun() {
 
 void Console::Error(const std::string& text) {
   std::lock_guard<std::mutex> lock(g_lock);
+  EndStatusLine();
   std::fprintf(stderr, "|Error>>> %s\n", text.c_str());
   ReleaseHeld();
   std::fflush(stderr);
@@ -81,12 +92,14 @@ void Console::Warning(const std::string& text) {
     g_held.push_back(text);
     return;
   }
+  EndStatusLine();
   std::fprintf(stderr, "|Warning>>> %s\n", text.c_str());
   std::fflush(stderr);
 }
 
 void Console::Message(const std::string& text) {
   std::lock_guard<std::mutex> lock(g_lock);
+  EndStatusLine();
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);
 }
@@ -111,6 +124,7 @@ void Console::Progress(double seconds, int64_t frames, int64_t bytes, bool last)
   } else {
     std::lock_guard<std::mutex> lock(g_lock);
     std::fprintf(stderr, "%s%c", status, last ? '\n' : '\r');
+    g_openStatusLine = !last;
     std::fflush(stderr);
   }
 }

@@ -39,9 +39,11 @@ void Transcode(const CommandLine& cl) {
   const bool wantVideo = !s.video.disabled && out.carriesVideo() && in.videoIndex() >= 0;
   const bool wantAudio = !s.audio.disabled && out.carriesAudio() && in.audioIndex() >= 0;
   if (!wantVideo && !wantAudio) {
-    throw std::runtime_error(in.videoIndex() < 0 && out.carriesAudio() ? "the input has no audio stream to write"
-                             : in.audioIndex() < 0 && out.carriesVideo() ? "the input has no video stream to write"
-                                                                        : "nothing to write: video and audio are both off");
+    if (out.carriesAudio() && !s.audio.disabled && in.audioIndex() < 0)
+      throw std::runtime_error("the input has no audio stream to write");
+    if (out.carriesVideo() && !s.video.disabled && in.videoIndex() < 0)
+      throw std::runtime_error("the input has no video stream to write");
+    throw std::runtime_error("nothing to write: video and audio are both off");
   }
   in.OpenDecoders(wantVideo, wantAudio, s);
 

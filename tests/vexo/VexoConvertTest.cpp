@@ -130,6 +130,8 @@ TEST_F(VexoConvert, FailuresGiveOneErrorLineAndANonZeroExit) {
       {"unknown audio codec", {"-@", "-y", "-acodec", "mpeg4", "-i", Src(), tmp_.file("e.mp4")}, tmp_.file("e.mp4")},
       {"existing target without -y", {"-@", "-i", Src(), tmp_.file("exists.mp4")}, ""},
       {"unknown option", {"-@", "-y", "-frobnicate", "-i", Src(), tmp_.file("f.mp4")}, tmp_.file("f.mp4")},
+      {"start past the end", {"-@", "-y", "-ss", "10", "-t", "0.00", "-i", Src(), tmp_.file("g.mp4")}, tmp_.file("g.mp4")},
+      {"nothing to write", {"-@", "-y", "-vn", "-an", "-i", Src(), tmp_.file("h.mp4")}, tmp_.file("h.mp4")},
   };
   for (const Case& c : cases) {
     const VexoResult r = RunVexo(tmp_, c.args);
