@@ -3,6 +3,8 @@
 // resizing and the class registry.
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/imaglist.h>
 #include <wx/panel.h>
@@ -33,7 +35,7 @@ struct Name : wxTreeItemData {
 class Fixture : public ::testing::Test {
  protected:
   void Build(long style, const std::vector<std::pair<std::string, int>>& columns) {
-    frame = new wxFrame(nullptr, wxID_ANY, "tree list", wxDefaultPosition, wxSize(640, 440));
+    frame = new wxFrame(nullptr, wxID_ANY, "tree list", wxPoint(20, 20), wxSize(640, 440));
     panel = new wxPanel(frame);
     list = new wxTreeListCtrl(panel, 1001, wxPoint(0, 0), wxSize(600, 400), style);
     for (const auto& c : columns) list->AddColumn(c.first, c.second);
@@ -646,6 +648,29 @@ TEST_F(Fixture, ChildWalksAndSorting) {
   EXPECT_EQ(NameOf(list->GetPrevChild(root, cookie)), "charlie");
   EXPECT_EQ(list->GetChildrenCount(root), 4u);
   EXPECT_EQ(NameOf(list->GetNext(list->GetFirstChild(root, cookie))), "alpha");
+}
+
+// Reads one pixel of a window from the screen (the X server keeps what was painted).
+wxColour ScreenPixel(wxWindow* window, wxPoint p) {
+  const wxPoint s = window->ClientToScreen(p);
+  wxBitmap bmp(1, 1);
+  wxMemoryDC mem(bmp);
+  wxScreenDC screen;
+  mem.Blit(0, 0, 1, 1, &screen, s.x, s.y);
+  mem.SelectObject(wxNullBitmap);
+  const wxImage image = bmp.ConvertToImage();
+  return wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0));
+}
+
+TEST_F(Fixture, MacStyleStripesOnAnEmptyList) {
+  BuildMediaList(0);
+  frame->Raise();
+  Settle();
+  const wxColour stripe(237, 243, 254);
+  mctest::RunLoopUntil([&] { return ScreenPixel(main, wxPoint(50, 5)) == stripe; });
+  EXPECT_EQ(ScreenPixel(main, wxPoint(50, 5)), stripe);
+  EXPECT_EQ(ScreenPixel(main, wxPoint(50, 25)), main->GetBackgroundColour());
+  EXPECT_EQ(ScreenPixel(main, wxPoint(50, 45)), stripe);
 }
 
 // ------------------------------------------------------------- drag, right click
