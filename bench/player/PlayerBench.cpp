@@ -143,6 +143,8 @@ void PlayClip(const char* label, const std::string& path, double fps) {
   const double period = 1.0 / fps;
   for (size_t i = 1; i < tr.size(); ++i) {
     const double step = tr[i].pts - tr[i - 1].pts;
+    if (step > 1.5 * period || step < 0.5 * period)
+      std::printf("pts step %.3f -> %.3f at picture %zu\n", tr[i - 1].pts, tr[i].pts, i);
     if (step > 1.5 * period) ++skipped;
     if (step < 0.5 * period) ++doubled;
     if (i >= 10) err.push_back(std::fabs(tr[i].shown - tr[i].due) * 1000);
@@ -226,7 +228,8 @@ void SeekAndStop(const std::string& path, double gop) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool quick = argc > 1 && std::string(argv[1]) == "--mpeg4-only";
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   avp::show_status = 0;
   char tmpl[] = "/tmp/player-bench-XXXXXX";
@@ -246,9 +249,9 @@ int main() {
     std::printf("cannot generate the clips\n");
     return 1;
   }
-  PlayClip("720p H.264 + AAC", h264, 25);
+  if (!quick) PlayClip("720p H.264 + AAC", h264, 25);
   PlayClip("480p MPEG-4 + MP3", mpeg4, 30000.0 / 1001);
-  SeekAndStop(h264, 2.0);
+  if (!quick) SeekAndStop(h264, 2.0);
   fs::remove_all(dir);
   return 0;
 }

@@ -216,3 +216,46 @@ TEST(PlayerEngine, QueriesWithoutAPlaybackReturnZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// Plays the audio-only clip for a while with SDL's disk driver; returns what reached the
+// "device".
+std::string CaptureAudio(const std::string& out, bool volume) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  avp_volumon(volume ? 1 : 0);
+  {
+    Playback p;
+    p.Start(clips().audioOnly);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  avp_volumon(1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  unsetenv("SDL_DISKAUDIOFILE");
+  return mctest::ReadFile(out);
+}
+
+TEST(PlayerEngine, AudioOnlyOutputIsTheDecodedSamplesAndSilenceWhenMuted) {
+  mctest::TempDir tmp;
+  const std::string wav = mctest::ReadFile(clips().audioOnly);
+  const size_t data = wav.find("data");
+  ASSERT_NE(data, std::string::npos);
+  const std::string pcm = wav.substr(data + 8);  // 16-bit stereo at 44.1 kHz, as the device plays it
+
+  const std::string played = CaptureAudio(tmp.file("played.raw"), true);
+  const size_t start = played.find_first_not_of('\0');
+  ASSERT_NE(start, std::string::npos);
+  const size_t n = std::min<size_t>(played.size() - start, 16384);
+  ASSERT_GT(n, 8192u);
+  // Leading silence blocks aside, the device got the file's samples unchanged
+  // (the first sample of the sine is 0, so compare from the first non-zero byte).
+  const size_t in_start = pcm.find_first_not_of('\0');
+  EXPECT_EQ(played.substr(start, n), pcm.substr(in_start, n));
+
+  const std::string muted = CaptureAudio(tmp.file("muted.raw"), false);
+  EXPECT_GT(muted.size(), 8192u);
+  EXPECT_EQ(muted.find_first_not_of('\0'), std::string::npos);
+}
+
+}  // namespace
