@@ -368,6 +368,12 @@ void CPropfileSet::PlaceChildren() {
   const int y0 = m_nTopSpace + m_pBtnGeneral->GetSize().y;
   const int width = std::max(W - 2 * m, 0);
 
+  // Each label at its own size for its font and text (known only once the toolkit
+  // has applied the font), so a longer text is never wrapped under its chooser.
+  for (wxFlyWord* label : {m_pLabelProfile, m_pLabelVideo, m_pLabelAudio, m_pLabelName}) {
+    label->InvalidateBestSize();
+    label->SetSize(label->GetBestSize());
+  }
   m_pBtnGeneral->Move(0, 0);
   m_pBtnAdvance->Move(W - kTabWidth, 0);
   m_pLabelProfile->Move(m, y0);

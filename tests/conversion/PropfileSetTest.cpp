@@ -231,6 +231,11 @@ TEST_F(SideBarTest, StartUpOffersTheShippedProfilesAndHandsTheDefaultOn) {
   EXPECT_TRUE(bar->m_pProfileCombo->IsEnabled());
   EXPECT_FALSE(bar->m_bAdvanced);
   EXPECT_FALSE(bar->m_pAdvPropCtrl->IsShown());
+  // Each label is as large as its text needs, so none is wrapped under its chooser.
+  for (wxFlyWord* label : {bar->m_pLabelProfile, bar->m_pLabelVideo, bar->m_pLabelName}) {
+    EXPECT_EQ(label->GetSize(), label->GetBestSize()) << label->GetLabel();
+  }
+  EXPECT_EQ(bar->m_pLabelVideo->GetLabel(), "Video quality:");
   EXPECT_EQ(bar->m_pBtnGeneral->m_label, "General");
   EXPECT_EQ(bar->m_pBtnAdvance->m_label, "Advanced");
 }
