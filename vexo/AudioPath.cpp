@@ -23,16 +23,24 @@ AudioPath::AudioPath(Input& in, Output& out, const Settings& s)
   decoded_ = av_frame_alloc();
   chunk_ = av_frame_alloc();
   pkt_ = av_packet_alloc();
-  if (!decoded_ || !chunk_ || !pkt_) throw std::runtime_error("out of memory");
-  OpenEncoder(s);
+  try {
+    if (!decoded_ || !chunk_ || !pkt_) throw std::runtime_error("out of memory");
+    OpenEncoder(s);
+  } catch (...) {
+    Release();  // the destructor does not run for an object that was never made
+    throw;
+  }
 }
 
-AudioPath::~AudioPath() {
+AudioPath::~AudioPath() { Release(); }
+
+void AudioPath::Release() {
   av_frame_free(&decoded_);
   av_frame_free(&chunk_);
   av_packet_free(&pkt_);
   swr_free(&swr_);
   if (fifo_) av_audio_fifo_free(fifo_);
+  fifo_ = nullptr;
   if (converted_) av_freep(&converted_[0]);
   av_freep(&converted_);
   avcodec_free_context(&enc_);

@@ -28,6 +28,7 @@ class AudioPath {
 
  private:
   void OpenEncoder(const Settings& s);
+  void Release();  // frees everything; safe to call twice
   void Process(AVFrame* frame);
   void Push(uint8_t** data, int samples);
   void Drain(bool last);

@@ -174,18 +174,27 @@ VideoPath::VideoPath(Input& in, Output& out, const Settings& s)
   decoded_ = av_frame_alloc();
   scaled_ = av_frame_alloc();
   pkt_ = av_packet_alloc();
-  if (!decoded_ || !scaled_ || !pkt_) throw std::runtime_error("out of memory");
-  OpenEncoder(s);
+  try {
+    if (!decoded_ || !scaled_ || !pkt_) throw std::runtime_error("out of memory");
+    OpenEncoder(s);
+  } catch (...) {
+    Release();  // the destructor does not run for an object that was never made
+    throw;
+  }
 }
 
-VideoPath::~VideoPath() {
+VideoPath::~VideoPath() { Release(); }
+
+void VideoPath::Release() {
   av_frame_free(&decoded_);
   av_frame_free(&scaled_);
   av_packet_free(&pkt_);
   sws_freeContext(sws_);
+  sws_ = nullptr;
   avcodec_free_context(&enc_);
   if (vstats_) std::fclose(vstats_);
   if (passLog_) std::fclose(passLog_);
+  vstats_ = passLog_ = nullptr;
 }
 
 void VideoPath::OpenEncoder(const Settings& s) {

@@ -36,6 +36,7 @@ class VideoPath {
 
  private:
   void OpenEncoder(const Settings& s);
+  void Release();  // frees everything; safe to call twice
   void Process(AVFrame* decoded);
   AVFrame* Convert(AVFrame* src);  // null when the picture cannot be converted
   void Emit(AVFrame* frame, int copies);
