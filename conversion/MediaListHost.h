@@ -30,6 +30,13 @@ class CMediaListHost {
   virtual CStatusSink* GetStatusSink() { return nullptr; }
   // Sets the status line's text.
   virtual void WriteStatusText(const wxString& text) {}
+  // Shows the overall gauge with `percent` (0..100) and lays the window out again
+  // when it was hidden; HideGauge hides it, sets it to 0 and lays out again.
+  virtual void ShowGauge(int percent) {}
+  virtual void HideGauge() {}
+  // Queues wxEVT_ENCODING_STATE_CHANGED (id 0, integer 1 while busy) to the profile
+  // side bar, when there is one.
+  virtual void PostEncodingStateChanged(bool busy) {}
   // Stops the preview player's playback; nothing when none runs.
   virtual void StopPreview() {}
   // The media-list row the preview player is playing; null when idle.

@@ -1,10 +1,76 @@
-// The media list's job queue: row states, the queue timer and the encode, pause and
-// stop commands. This build has no encoder runner yet: the commands only keep the
-// states consistent and the timer stops itself when nothing is queued.
+// The media list's job queue: the window side of CJobQueue. The panel lists its rows
+// to the queue, shows the state column, asks the questions, drives the queue timer
+// and reaches the gauge, the status line and the side bar through its host (the
+// main window). GUI thread only.
+#include <wx/msgdlg.h>
+
 #include "conversion/EncodingState.h"
 #include "conversion/MediaListCtrl.h"
+#include "conversion/MediaListHost.h"
 #include "conversion/MediaListWnd.h"
+#include "foundation/AButton.h"
 #include "foundation/HyrLanguage.h"
+#include "foundation/MessageBox.h"
+
+namespace {
+
+// Label alignment of the media list's buttons.
+constexpr int kEncodeButtonAlign = 0xD00;
+
+// The panel as the queue sees it.
+class CMediaListQueueHost : public JobQueueHost {
+ public:
+  explicit CMediaListQueueHost(CMediaListWnd* wnd) : m_pWnd(wnd) {}
+
+  std::vector<JobQueueRow> GetQueueRows() override {
+    std::vector<JobQueueRow> rows;
+    CMediaListCtrl* list = m_pWnd->GetListCtrl();
+    for (const wxTreeItemId& row : m_pWnd->GetRows())
+      rows.push_back({row.GetID(), m_pWnd->GetMediaItemData(row), list && list->IsSelected(row)});
+    return rows;
+  }
+  void SetRowStateText(void* item, const wxString& text) override {
+    CMediaListCtrl* list = m_pWnd->GetListCtrl();
+    if (!list) return;
+    const wxTreeItemId row(item);
+    if (list->GetItemText(row, 4) == text) return;  // nothing to repaint
+    list->SetItemText(row, 4, text);
+    list->Refresh();
+  }
+  int AskUser(const wxString& text, const wxString& caption, long style, bool parented) override {
+    return ShowMessageBox(text, caption, style, parented ? m_pWnd : nullptr);
+  }
+  void StopPreview() override {
+    if (CMediaListHost* host = Host()) host->StopPreview();
+  }
+  void SetButtonStateImage(bool busy) override { m_pWnd->SetButtonStateImage(busy); }
+  void StartQueueTimer(int periodMs) override {
+    if (m_pWnd->m_pTimer) m_pWnd->m_pTimer->Start(periodMs);
+  }
+  void StopQueueTimer() override {
+    if (m_pWnd->m_pTimer) m_pWnd->m_pTimer->Stop();
+  }
+  void ShowGauge(int percent) override {
+    if (CMediaListHost* host = Host()) host->ShowGauge(percent);
+  }
+  void HideGauge() override {
+    if (CMediaListHost* host = Host()) host->HideGauge();
+  }
+  void WriteStatusText(const wxString& text) override {
+    if (CMediaListHost* host = Host()) host->WriteStatusText(text);
+  }
+
+ private:
+  CMediaListHost* Host() { return dynamic_cast<CMediaListHost*>(m_pWnd->GetParent()); }
+  CMediaListWnd* m_pWnd;
+};
+
+}  // namespace
+
+void CMediaListWnd::CreateQueue(int maxProcess) {
+  m_pQueueHost = std::make_unique<CMediaListQueueHost>(this);
+  m_pQueue = std::make_unique<CJobQueue>(m_pQueueHost.get(), maxProcess);
+}
 
 bool CMediaListWnd::IsEncoding(bool withWaiting) const { return IsEncodingRows(GetRowStates(), withWaiting); }
 
@@ -12,26 +78,45 @@ bool CMediaListWnd::IsSelectedEncoding(bool activeOnly) const {
   return IsSelectedEncodingRows(GetRowStates(), activeOnly);
 }
 
-void CMediaListWnd::OnBnClickedEncode(wxCommandEvent&) {}
-void CMediaListWnd::OnBnClickedStop(wxCommandEvent&) {}
-void CMediaListWnd::OnFileEncodeSelected(wxCommandEvent&) {}
-void CMediaListWnd::OnFilePauseSelected(wxCommandEvent&) {}
-void CMediaListWnd::OnFileStopSelected(wxCommandEvent&) {}
+void CMediaListWnd::OnBnClickedEncode(wxCommandEvent&) {
+  Queue().SetOverwrite(m_bOverwrite);
+  Queue().OnBnClickedEncode();
+}
+
+void CMediaListWnd::OnBnClickedStop(wxCommandEvent&) { StopEncoding(); }
+
+bool CMediaListWnd::StopEncoding() { return Queue().StopEncoding(); }
+
+void CMediaListWnd::OnFileEncodeSelected(wxCommandEvent&) {
+  Queue().SetOverwrite(m_bOverwrite);
+  Queue().OnFileEncodeSelected();
+}
+
+void CMediaListWnd::OnFilePauseSelected(wxCommandEvent&) { Queue().OnFilePauseSelected(); }
+
+void CMediaListWnd::OnFileStopSelected(wxCommandEvent&) { Queue().OnFileStopSelected(); }
 
 void CMediaListWnd::OnTimer(wxTimerEvent&) {
-  if (!IsEncoding(true) && m_pTimer) m_pTimer->Stop();
+  Queue().SetOverwrite(m_bOverwrite);
+  Queue().OnTimer();
 }
 
 void CMediaListWnd::RefreshItemStatus(const wxTreeItemId& row) {
-  MediaItemData* data = GetMediaItemData(row);
-  if (!data) return;
-  const auto text = [](int id) { return g_language.GetString(id); };
-  m_pListCtrl->SetItemText(row, 4, GetEncodingStateText(data->m_nState, data->m_nProgress, text));
+  Queue().RefreshItemStatus({row.GetID(), GetMediaItemData(row), false});
 }
 
-void CMediaListWnd::SetMaxProgressNum(int n) {
-  m_nPendingMax = n;
-  if (n > m_nMaxProcess || m_nRunning == 0) m_nMaxProcess = n;
+void CMediaListWnd::SetMaxProgressNum(int n) { Queue().SetMaxProgressNum(n); }
+
+void CMediaListWnd::SetButtonStateImage(bool busy) {
+  if (CMediaListHost* host = Host()) host->PostEncodingStateChanged(busy);
+  if (!m_pBtnEncode) return;
+  const int extra = m_skinInfo.GetInt("BtnExtraWidth", 0, GetIniSection());
+  m_pBtnEncode->LoadButtonSkin(busy ? "pause" : "encode", false, wxSize(extra, 0));
+  m_pBtnEncode->m_label = g_language.GetDialogString(busy ? 1009 : 1034);
+  m_pBtnEncode->m_alignFlags = kEncodeButtonAlign;
+  Refresh();
 }
 
-void CMediaListWnd::EndAllJobs() {}
+void CMediaListWnd::EndAllJobs() {
+  if (m_pQueue) m_pQueue->Shutdown();
+}

@@ -64,11 +64,7 @@ CMediaListWnd::CMediaListWnd(wxWindow* parent)
     : CSkinPanel(parent, wxID_ANY),
       m_pInfoDlg(nullptr),
       m_bOverwrite(false),
-      m_nMaxProcess(0),
-      m_nRunning(0),
-      m_nPendingMax(0),
       m_pTimer(nullptr),
-      m_pThumbRedir(nullptr),
       m_pListCtrl(nullptr),
       m_pProfile(nullptr),
       m_pBtnAdd(nullptr),
@@ -85,8 +81,7 @@ CMediaListWnd::CMediaListWnd(wxWindow* parent)
       m_nRightMargin(0) {
   // The job limit: the leading decimal digits of the stored text, 0 without any.
   const wxString limit = settings::ProgressNum();
-  m_nMaxProcess = m_nPendingMax = static_cast<int>(std::strtol(limit.utf8_str().data(), nullptr, 10));
-  m_nRunning = 0;
+  CreateQueue(static_cast<int>(std::strtol(limit.utf8_str().data(), nullptr, 10)));
   ReadLayoutValues();
   m_bOverwrite = settings::Overwrite();
   CreateChildren();
@@ -377,7 +372,7 @@ void CMediaListWnd::OnBnClickedRemove(wxCommandEvent&) {
 
 void CMediaListWnd::OnBnClickedClear(wxCommandEvent&) {
   if (!GetFileCommandEnabling(GetRowStates()).clear) return;
-  m_nRunning = 0;
+  Queue().m_nRunning = 0;
   if (CMediaListHost* host = Host()) host->StopPreview();
   m_pListCtrl->DeleteAllItems();
   MediaListItemChangedHandler(wxTreeItemId());

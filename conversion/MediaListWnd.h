@@ -6,12 +6,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <wx/arrstr.h>
 #include <wx/thread.h>
 #include <wx/timer.h>
 #include <wx/treebase.h>
 
+#include "conversion/JobQueue.h"
 #include "conversion/MediaItemData.h"
 #include "conversion/MediaListRules.h"
 #include "conversion/Profile.h"
@@ -98,9 +100,15 @@ class CMediaListWnd : public CSkinPanel {
   void OnFilePauseSelected(wxCommandEvent& event);
   void OnFileStopSelected(wxCommandEvent& event);
   void OnTimer(wxTimerEvent& event);
+  // Stop all; false when the user declined.
+  bool StopEncoding();
   // Column 4 of a row: its state text, or its percentage while encoding or resuming.
   void RefreshItemStatus(const wxTreeItemId& row);
   void SetMaxProgressNum(int n);
+  // Posts the busy state to the side bar and switches the encode button.
+  void SetButtonStateImage(bool busy);
+  // The queue behind these commands (states, job limit, job start).
+  CJobQueue& Queue() { return *m_pQueue; }
 
   // Test seam of the add command: replaces the file dialog. Returns wxID_OK with the
   // chosen paths, or wxID_CANCEL. An empty hook restores the dialog.
@@ -110,12 +118,11 @@ class CMediaListWnd : public CSkinPanel {
 
   CFileInfoView* m_pInfoDlg;  // taken from the main window at each selection change
   bool m_bOverwrite;
-  int m_nMaxProcess;
-  int m_nRunning;
-  int m_nPendingMax;
-  wxMutex m_mutex;
   wxTimer* m_pTimer;
-  HyrRedir* m_pThumbRedir;
+  // The job queue and its view of this panel (MediaListQueue.cpp); the job limit,
+  // the running count and the target-name mutex live in the queue.
+  std::unique_ptr<JobQueueHost> m_pQueueHost;
+  std::unique_ptr<CJobQueue> m_pQueue;
   CMediaListCtrl* m_pListCtrl;
   CProfile* m_pProfile;
   AButton* m_pBtnAdd;
@@ -137,6 +144,8 @@ class CMediaListWnd : public CSkinPanel {
   void SetButtonLabels();
   // Runs the add dialog (or its seam); true with the chosen paths on OK.
   bool ChooseFiles(wxArrayString& paths);
+  // Queue part of construction: the queue with the job limit (MediaListQueue.cpp).
+  void CreateQueue(int maxProcess);
   // Queue part of destruction: ends every job before the rows go (MediaListQueue.cpp).
   void EndAllJobs();
 

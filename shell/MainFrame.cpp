@@ -46,6 +46,7 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
   EVT_SIZE(CMainFrame::OnSize)
   EVT_CLOSE(CMainFrame::OnClose)
   EVT_IDLE(CMainFrame::OnIdle)
+  EVT_BUTTON(ids::IDC_LOG_BUTTON, CMainFrame::OnLogButton)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(const wxString& title)

@@ -68,6 +68,9 @@ class CMainFrame : public wxFrame, public CMediaListHost, public CPropfileSetHos
   // What the side bar reaches through its parent: the media list's profiles.
   void SetProfile(CProfile* profile) override;
   void GetProfileList(ProfileList& list) override;
+  void ShowGauge(int percent) override;
+  void HideGauge() override;
+  void PostEncodingStateChanged(bool busy) override;
   MainFrameLayout ComputeLayout(const wxSize& client) const;
   // The skin's "Width" x "Height".
   wxSize GetSkinSize() const;
@@ -108,6 +111,8 @@ class CMainFrame : public wxFrame, public CMediaListHost, public CPropfileSetHos
   void OnSize(wxSizeEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnIdle(wxIdleEvent& event);
+  // The log button: shows and raises the log window with the latest messages.
+  void OnLogButton(wxCommandEvent& event);
 
   wxDECLARE_EVENT_TABLE();
 };

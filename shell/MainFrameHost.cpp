@@ -1,8 +1,13 @@
 // The main window's side of the links between its panels: the media list's to its
 // siblings, and the profile side bar's to the media list.
+#include <algorithm>
+
+#include <wx/gauge.h>
+
 #include "conversion/LogWnd.h"
 #include "conversion/MediaListWnd.h"
 #include "conversion/PropfileSet.h"
+#include "foundation/Events.h"
 #include "conversion/StatusPoster.h"
 #include "shell/InfoDlg.h"
 #include "shell/MainFrame.h"
@@ -38,4 +43,34 @@ void CMainFrame::SetProfile(CProfile* profile) {
 
 void CMainFrame::GetProfileList(ProfileList& list) {
   if (m_pMediaListWnd) m_pMediaListWnd->GetProfileList(list);
+}
+
+void CMainFrame::ShowGauge(int percent) {
+  if (!m_pGauge) return;
+  m_pGauge->SetValue(std::clamp(percent, 0, 100));
+  if (!m_pGauge->IsShown()) {
+    m_pGauge->Show();
+    PlaceChildren();
+  }
+}
+
+void CMainFrame::HideGauge() {
+  if (!m_pGauge || !m_pGauge->IsShown()) return;
+  m_pGauge->Hide();
+  m_pGauge->SetValue(0);
+  PlaceChildren();
+}
+
+void CMainFrame::PostEncodingStateChanged(bool busy) {
+  if (!m_pPropfileSet) return;
+  wxCommandEvent event(wxEVT_ENCODING_STATE_CHANGED, 0);
+  event.SetInt(busy ? 1 : 0);
+  m_pPropfileSet->GetEventHandler()->AddPendingEvent(event);
+}
+
+void CMainFrame::OnLogButton(wxCommandEvent&) {
+  if (!m_pLogWnd) return;
+  m_pLogWnd->Show();
+  m_pLogWnd->Raise();
+  m_pLogWnd->ShowLog();
 }
