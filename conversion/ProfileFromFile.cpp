@@ -56,11 +56,16 @@ wxString CProfileFromFile::GetString(const wxString& section, const wxString& ke
 }
 
 wxString CProfileFromFile::GetProfileName(bool bDefault) const {
+  if (m_strFile.empty()) return wxString();
+  return ProfileNameIn(*OpenProfileFile(m_strFile), bDefault);
+}
+
+wxString CProfileFromFile::ProfileNameIn(const wxFileConfig& cfg, bool bDefault) {
   if (!bDefault) {
-    const wxString name = GetString("Main", HyrLanguage::MakeLangString(g_language, "name"));
+    const wxString name = ReadKey(cfg, "Main", HyrLanguage::MakeLangString(g_language, "name"));
     if (!name.empty()) return name;
   }
-  return GetString("Main", "Name");
+  return ReadKey(cfg, "Main", "Name");
 }
 
 wxString CProfileFromFile::GetProfileShortName() const {
@@ -94,8 +99,12 @@ void CProfileFromFile::Cleanup() {
 bool CProfileFromFile::SetProfileFile(const wxString& path) {
   Cleanup();
   m_strFile = path;
-  if (GetProfileName(false).empty()) return false;
-  LoadVals();
+  if (m_strFile.empty()) return false;
+  // One parse serves the name check and every option: a row's profile copy binds
+  // the file again, once per added file.
+  const std::unique_ptr<wxFileConfig> cfg = OpenProfileFile(m_strFile);
+  if (ProfileNameIn(*cfg, false).empty()) return false;
+  LoadVals(*cfg);
   return true;
 }
 
@@ -124,12 +133,13 @@ wxArrayString CProfileFromFile::ParseList(const wxString& listPart) {
   return list;
 }
 
-void CProfileFromFile::LoadVals() {
-  const std::unique_ptr<wxFileConfig> cfg = OpenProfileFile(m_strFile);
+void CProfileFromFile::LoadVals() { LoadVals(*OpenProfileFile(m_strFile)); }
+
+void CProfileFromFile::LoadVals(const wxFileConfig& cfg) {
   for (int i = 0; i < AO_OPTION_COUNT; ++i) {
     const _ArgOptionDef& def = _arg_opt[i];
     const wxString name = wxString::FromUTF8(def.szName);
-    const wxString text = ReadKey(*cfg, "Parameter", name);
+    const wxString text = ReadKey(cfg, "Parameter", name);
 
     // The value is cut at its last "{": fields before it, the list from it on.
     const int brace = text.Find('{', true);

@@ -5,6 +5,8 @@
 
 #include "conversion/Profile.h"
 
+class wxFileConfig;
+
 class CProfileFromFile : public CProfile {
  public:
   CProfileFromFile();  // bound to no file
@@ -31,6 +33,9 @@ class CProfileFromFile : public CProfile {
   bool SetProfileFile(const wxString& path);
   // Reads the options of section "Parameter" and completes them into m_arrVals.
   void LoadVals();
+  void LoadVals(const wxFileConfig& cfg);  // from a file already opened
+  // The display name as GetProfileName gives it, read from an opened file.
+  static wxString ProfileNameIn(const wxFileConfig& cfg, bool bDefault);
   // AO_READONLY when a "|"-separated word of `field` is "readonly" in any case.
   static uint32_t ParseFlags(const wxString& field);
   // The values of a list part ("{a,b,...}"), at most AO_LIST_SLOTS of them.
