@@ -1,5 +1,7 @@
 #include "foundation/TreeListCtrl.h"
 
+#include <algorithm>
+
 #include <wx/dcclient.h>
 
 #include <cstring>
@@ -76,7 +78,9 @@ void wxTreeListCtrl::DoHeaderLayout() {
   GetClientSize(&w, &h);
   m_header_win->SetSize(0, 0, w, m_headerHeight);
   m_header_win->Refresh();
-  m_main_win->SetSize(0, m_headerHeight + 1, w, h - m_headerHeight - 1);
+  // A control laid out smaller than its header gives the item window no height; a
+  // negative size would ask the toolkit for its default size instead.
+  m_main_win->SetSize(0, m_headerHeight + 1, w, std::max(0, h - m_headerHeight - 1));
 }
 
 void wxTreeListCtrl::OnSize(wxSizeEvent&) { DoHeaderLayout(); }
