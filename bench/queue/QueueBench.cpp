@@ -1,0 +1,135 @@
+// Job queue against running the encoder directly: N generated 5 s clips converted
+// through the queue (its timer tick every 250 ms, the 500 ms start pause) with the
+// job limit 2 and then 4, and the same encoder commands run directly 2 or 4 at a
+// time. Prints the wall times, their ratio, and the queue process's own CPU time
+// against the encoders' CPU time.
+//   queue [count] [seconds]      run from the build folder (uses Morrowclip.app's vexo)
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/init.h>
+
+#include "conversion/EncodingState.h"
+#include "conversion/HyrRedir.h"
+#include "conversion/JobQueue.h"
+#include "conversion/MediaItemData.h"
+#include "conversion/MediaProbe.h"
+#include "conversion/ProfileFromFile.h"
+#include "foundation/AppPref.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Host : public JobQueueHost {
+ public:
+  std::vector<JobQueueRow> GetQueueRows() override {
+    std::vector<JobQueueRow> rows;
+    for (auto& r : records) rows.push_back({r.get(), r.get(), false});
+    return rows;
+  }
+  void SetRowStateText(void*, const wxString&) override {}
+  int AskUser(const wxString&, const wxString&, long, bool) override { return wxYES; }
+  void StopPreview() override {}
+  void SetButtonStateImage(bool) override {}
+  void StartQueueTimer(int ms) override { periodMs = ms; }
+  void StopQueueTimer() override { periodMs = 0; }
+  void ShowGauge(int) override {}
+  void HideGauge() override {}
+  void WriteStatusText(const wxString&) override {}
+  std::vector<std::unique_ptr<MediaItemData>> records;
+  int periodMs = 0;
+};
+
+double CpuSeconds(int who) {
+  rusage u;
+  getrusage(who, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  wxInitializer init;
+  const int count = argc > 1 ? std::atoi(argv[1]) : 20;
+  const double seconds = argc > 2 ? std::atof(argv[2]) : 5;
+  g_pref.m_strAppName = "Morrowclip";
+  const std::string work = "/tmp/mc-queue-bench";
+  std::system(("rm -rf " + work + " && mkdir -p " + work + "/out").c_str());
+  g_pref.PutString("OutputDir", work + "/out", "Preferences");
+  g_pref.PutString("RunArch", "i386", "ARCH");
+  std::vector<std::string> clips;
+  for (int i = 0; i < count; ++i) {
+    const std::string clip = work + "/clip" + std::to_string(i) + ".avi";
+    const std::string cmd = "ffmpeg -v error -y -f lavfi -i testsrc=d=" + std::to_string(seconds) +
+                            ":s=320x240:r=25 -f lavfi -i sine=d=" + std::to_string(seconds) +
+                            " -c:v mpeg4 -c:a mp2 " + clip;
+    if (std::system(cmd.c_str()) != 0) return 1;
+    clips.push_back(clip);
+  }
+  const wxString profile = g_pref.GetAppBuddleDir() + "/profile/mp4_mpeg4.pf";
+  for (int limit : {2, 4}) {
+    // Through the queue.
+    Host host;
+    CJobQueue queue(&host, limit);
+    for (const std::string& clip : clips) {
+      auto r = std::make_unique<MediaItemData>();
+      r->m_strSource = clip;
+      GetAVFileInfo(r->m_strSource, r->m_fileInfo);
+      r->m_nDuration = r->m_fileInfo.nSecond + 60 * r->m_fileInfo.nMinute;
+      r->m_pProfile = new CProfileFromFile(profile);
+      r->m_pProfile->m_strName = wxString(clip).AfterLast('/').BeforeLast('.');
+      host.records.push_back(std::move(r));
+    }
+    queue.m_bOverwrite = true;
+    const double selfBefore = CpuSeconds(RUSAGE_SELF), childBefore = CpuSeconds(RUSAGE_CHILDREN);
+    const auto start = Clock::now();
+    queue.OnBnClickedEncode();
+    while (host.periodMs > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(host.periodMs));
+      queue.OnTimer();
+    }
+    const double queueWall = std::chrono::duration<double>(Clock::now() - start).count();
+    const double selfCpu = CpuSeconds(RUSAGE_SELF) - selfBefore;
+    const double childCpu = CpuSeconds(RUSAGE_CHILDREN) - childBefore;
+    int finished = 0;
+    for (auto& r : host.records) finished += r->m_nState == ES_FINISHED;
+
+    // The same commands, run directly `limit` at a time.
+    const wxString program = g_pref.GetAppRunDir() + "/vexo";
+    std::vector<wxString> args;
+    for (auto& r : host.records) {
+      // The queue's own options and paths, to a second target.
+      args.push_back(" -@ -y " + r->m_pProfile->GetOptionString() + " -s 320x240 -t 0.00 -i \"" +
+                     r->m_strSource + "\" \"" + r->m_strTarget + ".direct.mp4\"");
+    }
+    const auto directStart = Clock::now();
+    size_t next = 0;
+    std::vector<std::unique_ptr<HyrRedir>> running;
+    while (next < args.size() || !running.empty()) {
+      for (size_t i = 0; i < running.size();)
+        if (!running[i]->IsChildRunning()) running.erase(running.begin() + i);
+        else ++i;
+      while (running.size() < static_cast<size_t>(limit) && next < args.size()) {
+        running.push_back(std::make_unique<HyrRedir>());
+        running.back()->StartChildProcess(program, args[next++], "i386");
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const double directWall = std::chrono::duration<double>(Clock::now() - directStart).count();
+    std::printf("limit %d: %d/%d finished; queue %.2f s, direct %.2f s, ratio %.3f; "
+                "queue process CPU %.3f s = %.2f%% of the encoders' %.2f s\n",
+                limit, finished, count, queueWall, directWall, queueWall / directWall, selfCpu,
+                100 * selfCpu / childCpu, childCpu);
+    queue.Shutdown();
+  }
+  return 0;
+}
