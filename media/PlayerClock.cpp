@@ -113,6 +113,13 @@ void video_refresh_timer(VideoState* is) {
       schedule_refresh(is, 10);
       return;
     }
+    if (is->pictq.serial != is->seek_serial) {
+      // Decoded before a seek: free the slot at once for the first new picture.
+      --is->pictq_size;
+      is->pictq_cond.notify_one();
+      schedule_refresh(is, 1);
+      return;
+    }
   }
   PictureSlot& vp = is->pictq;
   const double due_at = is->frame_timer;

@@ -225,6 +225,12 @@ void decode_thread(VideoState* is) {
         if (source.seekUs(is->seek_pos) < 0) {
           std::fprintf(stderr, "%s: error while seeking\n", is->filename);
         } else {
+          {
+            // Pictures decoded before the seek are stale from here on.
+            std::lock_guard<std::mutex> lock(is->pictq_mutex);
+            ++is->seek_serial;
+          }
+          is->pictq_cond.notify_all();
           // The decoders belong to their threads: they flush when the marker arrives.
           if (is->audio_stream >= 0) {
             is->audioq.flush();
@@ -385,12 +391,14 @@ void video_thread(VideoState* is) {
   AVFrame* frame = av_frame_alloc();
   const int64_t start_pts = av_rescale_q(is->start_time_us, AVRational{1, AV_TIME_BASE}, is->video_tb);
   bool running = pkt && frame;
+  int serial = is->seek_serial;  // generation of what this thread decodes
   while (running) {
     while (is->paused && !is->videoq.aborted()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     PacketKind kind = PacketKind::Data;
     if (is->videoq.get(pkt, true, &kind) < 0) break;
     if (kind == PacketKind::Flush) {
       avcodec_flush_buffers(is->video_dec);
+      serial = is->seek_serial;
       continue;
     }
     if (kind == PacketKind::Data && is->raw_picture_size && pkt->size < is->raw_picture_size) {
@@ -407,7 +415,7 @@ void video_thread(VideoState* is) {
       if (pts != 0) is->video_clock = pts;
       else pts = is->video_clock;
       is->video_clock += is->frame_period + frame->repeat_pict * is->frame_period * 0.5;
-      if (queue_picture(is, frame, pts) < 0) running = false;
+      if (queue_picture(is, frame, pts, serial) < 0) running = false;
       av_frame_unref(frame);
     }
   }
@@ -415,11 +423,14 @@ void video_thread(VideoState* is) {
   av_packet_free(&pkt);
 }
 
-int queue_picture(VideoState* is, AVFrame* frame, double pts) {
+int queue_picture(VideoState* is, AVFrame* frame, double pts, int serial) {
   {
     std::unique_lock<std::mutex> lock(is->pictq_mutex);
-    is->pictq_cond.wait(lock, [is] { return is->pictq_size < 1 || is->videoq.aborted(); });
+    is->pictq_cond.wait(lock, [is, serial] {
+      return is->pictq_size < 1 || is->videoq.aborted() || serial != is->seek_serial;
+    });
     if (is->videoq.aborted()) return -1;
+    if (serial != is->seek_serial) return 0;  // decoded before a seek: dropped
   }
   PictureSlot& vp = is->pictq;
   av_frame_unref(vp.frame);
@@ -441,6 +452,7 @@ int queue_picture(VideoState* is, AVFrame* frame, double pts) {
     }
   }
   vp.pts = pts;
+  vp.serial = serial;
   std::lock_guard<std::mutex> lock(is->pictq_mutex);
   ++is->pictq_size;
   return 0;

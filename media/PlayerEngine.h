@@ -46,6 +46,7 @@ inline constexpr int kSilenceBlock = 1024;               // bytes of silence whe
 // it is full.
 struct PictureSlot {
   double pts = 0;
+  int serial = 0;  // the seek generation the picture was decoded in
   AVFrame* frame = nullptr;
   int width = 0, height = 0;
   int allocated = 0;
@@ -125,6 +126,9 @@ struct VideoState {
 
   PictureSlot pictq;
   int pictq_size = 0;                         // guarded by pictq_mutex
+  // Seek generation, raised by the demux thread under pictq_mutex before it queues the
+  // flush markers; pictures of an older generation are dropped, not shown.
+  std::atomic<int> seek_serial{0};
   int pictq_rindex = 0, pictq_windex = 0;
   std::mutex pictq_mutex;
   std::condition_variable pictq_cond;
@@ -165,7 +169,7 @@ void decode_thread(VideoState* is);
 void video_thread(VideoState* is);
 int stream_component_open(VideoState* is, int stream_index);
 void stream_component_close(VideoState* is, int stream_index);
-int queue_picture(VideoState* is, AVFrame* frame, double pts);
+int queue_picture(VideoState* is, AVFrame* frame, double pts, int serial);
 void stream_seek(VideoState* is, int64_t pos_us);
 int decode_interrupt_cb(void* opaque);
 void dump_stream_info(const AVFormatContext* ic);
