@@ -166,8 +166,8 @@ int CPropfileSet::LoadUserProfile() {
 
 int CPropfileSet::FillProfile() { return LoadProfile(g_pref.GetAppBuddleDir() + "/profile/*.pf"); }
 
-int CPropfileSet::LoadProfile(const wxString& spec) {
-  const wxArrayString paths = ListProfileFiles(spec.BeforeLast('/'), spec.AfterLast('/'));
+int CPropfileSet::LoadProfile(const wxString& pattern) {
+  const wxArrayString paths = ListProfileFiles(pattern.BeforeLast('/'), pattern.AfterLast('/'));
   for (const wxString& path : paths) {
     auto profile = std::make_unique<CProfileFromFile>();
     if (!profile->SetProfileFile(path)) continue;

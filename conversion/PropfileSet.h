@@ -59,10 +59,10 @@ class CPropfileSet : public CSkinPanel {
   int LoadUserProfile();
   // LoadProfile of Resources/profile/*.pf.
   int FillProfile();
-  // Loads the profile files matching `spec` (a folder + "/" + a file pattern) in
+  // Loads the profile files matching `pattern` (a folder + "/" + a file pattern) in
   // name order, skipping files that do not load or that the filter leaves out, and
   // appends their chooser entries. Returns the number of profiles in m_arrProfiles.
-  int LoadProfile(const wxString& spec);
+  int LoadProfile(const wxString& pattern);
   // Rebuilds the chooser entries in the current language, keeping the choice.
   void RefillProfile();
   // Index of the chooser entry whose profile's plain name matches `name` (see
