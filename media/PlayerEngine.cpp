@@ -315,7 +315,7 @@ int stream_component_open(VideoState* is, int stream_index) {
     is->audio_swr_pending = false;
     is->audio_diff_avg_coef = std::exp(std::log(0.01) / kAudioCorrectionBlocks);
     is->audio_diff_avg_count = 0;
-    is->audio_diff_threshold = 2.0 * kAudioSamplesPerRequest / is->audio_rate;
+    is->audio_diff_threshold = 2.0 * kAudioDeviceSamples / is->audio_rate;
     av_packet_unref(is->audio_pkt);
     is->audioq.init();
     if (SDL_OpenAudio(&wanted, nullptr) < 0) {

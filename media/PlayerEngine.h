@@ -32,9 +32,9 @@ namespace avp {
 inline constexpr int kAudioBufferSize = 196608;          // bytes of decoded audio per block
 inline constexpr int kAudioQueueLimit = 81920;           // bytes waiting in the audio queue
 inline constexpr int kVideoQueueLimit = 0x140000;        // bytes waiting in the video queue
-inline constexpr int kAudioSamplesPerRequest = 8192;     // sample frames; sets the correction threshold
-// Sample frames per audio device request. Smaller than kAudioSamplesPerRequest: closing
-// the device waits for the request in flight, and a stop must stay well under 100 ms.
+// Sample frames per audio device request, which also sets the correction threshold
+// (two requests). Kept small: closing the device waits for the request in flight, and
+// a stop must stay well under 100 ms.
 inline constexpr int kAudioDeviceSamples = 512;
 inline constexpr int kAudioCorrectionBlocks = 20;        // blocks averaged before correcting
 inline constexpr double kNoSyncThreshold = 10.0;         // s; beyond it no correction at all
