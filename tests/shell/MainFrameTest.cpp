@@ -23,6 +23,7 @@
 #include "shell/StatusBarWnd.h"
 #include "shell/TitleBar.h"
 #include "support/TestSupport.h"
+#include "ShellTestBundle.h"
 
 namespace {
 
@@ -31,11 +32,8 @@ namespace {
 class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resources = mctest::MakeBundle(dir.path());
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    g_pref.m_strAppName = "Morrowclip";
-    g_language.Init(resources, "English");
-    g_skinMgr.SetSkinLibPath(resources + "/skin");
+    resources = mctest::EnterShellBundle(dir.path());
+    ASSERT_FALSE(resources.empty());
     wide = resources + "/skin/wide";
     ASSERT_EQ(mctest::Run("cp -r " + mctest::ShellQuote(resources + "/skin/default") + " " +
                           mctest::ShellQuote(wide)),

@@ -20,16 +20,14 @@
 #include "shell/MainFrame.h"
 #include "shell/StatusBarWnd.h"
 #include "support/TestSupport.h"
+#include "ShellTestBundle.h"
 
 namespace {
 
 TEST(MediaListInMainFrame, AddSelectAndFileInformation) {
   mctest::TempDir dir;
-  const std::string resources = mctest::MakeBundle(dir.path());
-  ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  g_pref.m_strAppName = "Morrowclip";
-  g_language.Init(resources, "English");
-  g_skinMgr.SetSkinLibPath(resources + "/skin");
+  const std::string resources = mctest::EnterShellBundle(dir.path());
+  ASSERT_FALSE(resources.empty());
   ASSERT_TRUE(mctest::MakeClip(dir.file("holiday.avi"), 3, "-c:v mpeg4 -c:a mp2"));
   ASSERT_TRUE(mctest::MakeClip(dir.file("song.mp3"), 2, "-c:a libmp3lame", false, true));
   ASSERT_TRUE(mctest::WriteFile(dir.file("garbage.mpg"), std::string(4000, 'x')));

@@ -20,24 +20,22 @@
 #include "shell/MainFrame.h"
 #include "shell/StatusBarWnd.h"
 #include "support/TestSupport.h"
+#include "ShellTestBundle.h"
 
 namespace {
 
 TEST(QueueInMainFrame, ThreeFilesUnderLimitTwoEncodeToPlayableFiles) {
   mctest::TempDir dir;
-  const std::string resources = mctest::MakeBundle(dir.path());
+  const std::string resources = mctest::EnterShellBundle(dir.path());
+  ASSERT_FALSE(resources.empty());
   const std::string runDir = dir.path() + "/Morrowclip.app/Contents/MacOS";
   ASSERT_EQ(mctest::Run("mkdir -p " + mctest::ShellQuote(runDir) + " && cp " MC_BUNDLE_DIR
                         "/Contents/MacOS/vexo " + mctest::ShellQuote(runDir)),
             0);
-  ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  g_pref.m_strAppName = "Morrowclip";
   const wxString out = wxString::FromUTF8(dir.file("out"));
   g_pref.PutString("OutputDir", out, "Preferences");
   g_pref.PutString("ProgressNum", "2", "Preferences");
   g_pref.PutString("RunArch", "i386", "ARCH");
-  g_language.Init(resources, "English");
-  g_skinMgr.SetSkinLibPath(resources + "/skin");
   const char* names[] = {"one.avi", "two avi \"x\".avi", "three.avi"};
   for (const char* name : names) ASSERT_TRUE(mctest::MakeClip(dir.file(name), 12, "-c:v mpeg4 -c:a mp2"));
 

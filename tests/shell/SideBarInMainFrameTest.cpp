@@ -20,6 +20,7 @@
 #include "foundation/SkinMgr.h"
 #include "shell/MainFrame.h"
 #include "support/TestSupport.h"
+#include "ShellTestBundle.h"
 
 namespace {
 
@@ -46,11 +47,8 @@ void AddFiles(CMediaListWnd* list, const mctest::TempDir& dir,
 
 TEST(SideBarInMainFrame, ChoicesReachTheSelectedRowsAndLaterRows) {
   mctest::TempDir dir;
-  const std::string resources = mctest::MakeBundle(dir.path());
-  ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  g_pref.m_strAppName = "Morrowclip";
-  g_language.Init(resources, "English");
-  g_skinMgr.SetSkinLibPath(resources + "/skin");
+  const std::string resources = mctest::EnterShellBundle(dir.path());
+  ASSERT_FALSE(resources.empty());
   ASSERT_TRUE(mctest::MakeClip(dir.file("holiday.avi"), 2, "-c:v mpeg4 -c:a mp2"));
   ASSERT_TRUE(mctest::MakeClip(dir.file("song.mp3"), 1, "-c:a libmp3lame", false, true));
   ASSERT_TRUE(mctest::MakeClip(dir.file("later.avi"), 1, "-c:v mpeg4 -c:a mp2"));
