@@ -83,7 +83,10 @@ void HyrRedirectProcess::OnTerminate(int pid, int status) {
   std::lock_guard<std::mutex> lock(m_lock);
   HyrRedirect* redirect = m_pRedirect;
   m_pRedirect = nullptr;
-  if (redirect) redirect->ReportEnd(status);
+  if (!redirect) return;
+  redirect->ReportEnd(status);
+  // Still under the lock: the runner's destructor waits for it, so the runner is alive.
+  if (redirect->m_fnEnded) redirect->m_fnEnded();
 }
 
 bool HyrRedirectProcess::Signal(int sig) {
@@ -244,7 +247,14 @@ void HyrTerminateThread::Run() {
 
 HyrRedirect::HyrRedirect() = default;
 
-HyrRedirect::~HyrRedirect() { TerminateChildProcess(); }
+HyrRedirect::~HyrRedirect() {
+  TerminateChildProcess();
+  // An end notice still finishing its report holds the process object's lock.
+  if (m_pProcess) {
+    std::lock_guard<std::mutex> lock(m_pProcess->m_lock);
+    m_pProcess->m_pRedirect = nullptr;
+  }
+}
 
 void HyrRedirect::staticTerminateThread(const std::shared_ptr<HyrRedirectProcess>& process, long pid,
                                         int code) {
@@ -278,6 +288,7 @@ bool HyrRedirect::StartChildProcess(const wxString& program, const wxString& arg
     }
     OnChildTerminate(kNotStartedExitCode);
     m_bRunning = false;
+    if (m_fnEnded) m_fnEnded();
     return true;
   }
   m_pTerminateThread = std::make_unique<HyrTerminateThread>(&HyrRedirect::staticTerminateThread,

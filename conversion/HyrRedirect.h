@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -149,6 +150,12 @@ class HyrRedirect {
   std::shared_ptr<HyrRedirectProcess> m_pProcess;
   std::unique_ptr<HyrTerminateThread> m_pTerminateThread;
   bool m_bI386 = false;
+  // Called once after the end of the child has been reported (not after a kill), on
+  // the reporting thread: the waiter for "i386", the GUI thread otherwise, and the
+  // GUI thread when no child could be started. It must only hand the news on (post
+  // an event, notify a condition): it must not block or reach this runner. Set it
+  // before the start.
+  std::function<void()> m_fnEnded;
 
  protected:
   // Kills a running child and waits for the reader; every derived destructor calls

@@ -66,7 +66,7 @@ void CJobQueue::OnBnClickedEncode() {
   else
     QueueRows(false, reencode);
   m_pHost->SetButtonStateImage(IsEncoding(true));
-  m_pHost->StartQueueTimer(kBusyPeriodMs);
+  StartBusyTimer();
 }
 
 void CJobQueue::OnFileEncodeSelected() {
@@ -74,7 +74,7 @@ void CJobQueue::OnFileEncodeSelected() {
   m_pHost->StopPreview();
   QueueRows(true, reencode);
   m_pHost->SetButtonStateImage(IsEncoding(true));
-  m_pHost->StartQueueTimer(kBusyPeriodMs);
+  StartBusyTimer();
 }
 
 void CJobQueue::OnFilePauseSelected() {
@@ -187,8 +187,22 @@ void CJobQueue::OnTimer() {
   } else {
     m_pHost->HideGauge();
     m_pHost->WriteStatusText(wxString());
-    m_pHost->StopQueueTimer();
+    StopTimer();
   }
+}
+
+void CJobQueue::OnJobEnded() {
+  if (m_bTicking) OnTimer();
+}
+
+void CJobQueue::StartBusyTimer() {
+  m_bTicking = true;
+  m_pHost->StartQueueTimer(kBusyPeriodMs);
+}
+
+void CJobQueue::StopTimer() {
+  m_bTicking = false;
+  m_pHost->StopQueueTimer();
 }
 
 JobQueueRow CJobQueue::FindProcessIndex(HyrRedir* redir) {
@@ -283,6 +297,8 @@ void CJobQueue::StartNewConvertProcess(MediaItemData* record) {
   if (!record || !record->m_pProfile || m_nRunning >= m_nMaxProcess) return;
   ++m_nRunning;
   HyrRedir* redir = new HyrRedir;
+  JobQueueHost* host = m_pHost;
+  redir->m_fnEnded = [host] { host->PostJobEnded(); };
   record->SetRedir(redir);
   record->m_nState = ES_ENCODING;
 
@@ -324,12 +340,13 @@ void CJobQueue::StartNewConvertProcess(MediaItemData* record) {
       wxMilliSleep(m_nThumbPollMs);
     }
   }
+  // No pause after the start: names of running jobs already count as taken, so
+  // the next start cannot pick this job's target before its encoder creates it.
   redir->StartChildProcess(program, arguments, arch);
-  wxMilliSleep(m_nStartPauseMs);
 }
 
 void CJobQueue::Shutdown() {
-  m_pHost->StopQueueTimer();
+  StopTimer();
   for (const JobQueueRow& row : m_pHost->GetQueueRows())
     if (row.record && row.record->m_pRedir) row.record->m_pRedir->TerminateChildProcess();
   if (m_pThumbRedir) m_pThumbRedir->TerminateChildProcess();

@@ -49,6 +49,9 @@ class JobQueueHost {
   virtual void HideGauge() = 0;
   // Sets the status line's text.
   virtual void WriteStatusText(const wxString& text) = 0;
+  // A job's encoder has ended: call CJobQueue::OnJobEnded on the GUI thread soon.
+  // Any thread (the runner's waiter reports ends); must only post, never block.
+  virtual void PostJobEnded() {}
 };
 
 class CJobQueue {
@@ -76,6 +79,9 @@ class CJobQueue {
   bool StopEncoding();
   // The timer tick.
   void OnTimer();
+  // A job's end was reported: while the queue runs, tick now rather than at the
+  // next timer period, so a free job slot does not stay idle. GUI thread.
+  void OnJobEnded();
 
   // Ends the job of the row whose runner is `redir`.
   int TerminateProcessHandler(HyrRedir* redir);
@@ -103,15 +109,15 @@ class CJobQueue {
   int m_nRunning = 0;  // jobs started and not yet ended, paused ones included
   int m_nPendingMax;   // the limit last set, applied when no job runs
   bool m_bOverwrite = false;
-  // Pauses of the job start (the start pause and the thumbnail run's poll);
-  // shortened by tests.
-  int m_nStartPauseMs = 500;
+  // The poll period of the thumbnail run's wait; shortened by tests.
   int m_nThumbPollMs = 500;
 
  private:
   void PauseRows(bool selectedOnly);
   void QueueRows(bool selectedOnly, bool reencode);
   void StopRows(bool selectedOnly);
+  void StartBusyTimer();
+  void StopTimer();
   bool AskReencode(bool selectedOnly);
   // The targets held by running jobs other than `record`'s.
   std::vector<wxString> TargetsInUse(const MediaItemData* record);
@@ -119,4 +125,5 @@ class CJobQueue {
   JobQueueHost* m_pHost;
   std::mutex m_mutex;  // from the target-name search until the job has started
   std::unique_ptr<HyrRedir> m_pThumbRedir;
+  bool m_bTicking = false;  // the queue started the timer at the busy period
 };

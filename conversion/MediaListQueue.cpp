@@ -59,6 +59,12 @@ class CMediaListQueueHost : public JobQueueHost {
   void WriteStatusText(const wxString& text) override {
     if (CMediaListHost* host = Host()) host->WriteStatusText(text);
   }
+  // From the runner's waiter thread: queued to the panel, which drops it when it is
+  // destroyed first (it kills every encoder before, so no end is reported later).
+  void PostJobEnded() override {
+    CMediaListWnd* wnd = m_pWnd;
+    wnd->CallAfter([wnd] { wnd->Queue().OnJobEnded(); });
+  }
 
  private:
   CMediaListHost* Host() { return dynamic_cast<CMediaListHost*>(m_pWnd->GetParent()); }

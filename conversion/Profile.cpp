@@ -130,6 +130,10 @@ wxString CProfile::GetOptionString() {
           v.strValue.Trim(true);
           wxString value = v.strValue;
           value.Replace("\"", wxString(wxUniChar(0x0B)));
+          // The command line is split with the backslash as escape character, so a
+          // backslash of the value travels doubled (a single one at the end would
+          // swallow the closing quote and shift every later argument).
+          value.Replace("\\", "\\\\");
           if (!caseSensitive) value.MakeLower();
           result += "-" + v.strName + " \"" + value + "\" ";
         }

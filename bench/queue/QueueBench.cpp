@@ -1,5 +1,5 @@
 // Job queue against running the encoder directly: N generated 5 s clips converted
-// through the queue (its timer tick every 250 ms, the 500 ms start pause) with the
+// through the queue (its timer tick every 250 ms, and a tick at each job's end) with the
 // job limit 2 and then 4, and the same encoder commands run directly 2 or 4 at a
 // time. Prints the wall times, their ratio, and the queue process's own CPU time
 // against the encoders' CPU time.
@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -45,8 +46,25 @@ class Host : public JobQueueHost {
   void ShowGauge(int) override {}
   void HideGauge() override {}
   void WriteStatusText(const wxString&) override {}
+  // Like the window: a job's end wakes the loop, which calls the queue at once.
+  void PostJobEnded() override {
+    std::lock_guard<std::mutex> lock(mutex);
+    ended = true;
+    wake.notify_all();
+  }
+  // Sleeps one timer period or until a job's end; true for an end.
+  bool WaitForTickOrEnd() {
+    std::unique_lock<std::mutex> lock(mutex);
+    const bool byEnd =
+        wake.wait_for(lock, std::chrono::milliseconds(periodMs), [this] { return ended; });
+    ended = false;
+    return byEnd;
+  }
   std::vector<std::unique_ptr<MediaItemData>> records;
   int periodMs = 0;
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool ended = false;
 };
 
 double CpuSeconds(int who) {
@@ -94,8 +112,10 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     queue.OnBnClickedEncode();
     while (host.periodMs > 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(host.periodMs));
-      queue.OnTimer();
+      if (host.WaitForTickOrEnd())
+        queue.OnJobEnded();
+      else
+        queue.OnTimer();
     }
     const double queueWall = std::chrono::duration<double>(Clock::now() - start).count();
     const double selfCpu = CpuSeconds(RUSAGE_SELF) - selfBefore;

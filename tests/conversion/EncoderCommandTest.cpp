@@ -8,6 +8,7 @@
 
 #include "conversion/EncoderCommand.h"
 #include "conversion/HyrRedirect.h"
+#include "conversion/ProfileFromFile.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -76,6 +77,26 @@ TEST(EncoderCommandTest, NamesSplitBackToTheExactPaths) {
     EXPECT_EQ(args[6], "-i");
     EXPECT_EQ(args[7], name);
     EXPECT_EQ(args[8], name + ".mp4");
+  }
+}
+
+TEST(EncoderCommandTest, ProfileValuesSplitBackToTheExactValues) {
+  mctest::TempDir dir;
+  const std::string path = dir.file("values.pf");
+  ASSERT_TRUE(mctest::WriteFile(path, "[Main]\nName=V\nSName=V\nFormat=mp4\nExtName=mp4\n"
+                                      "[Parameter]\ntitle=,,x\nb=,,768\n"));
+  CProfileFromFile profile(wxString::FromUTF8(path));
+  const wxString values[] = {"C:\\clips\\", "a\\b \\\"c\\\" -y", "end\\\\", "plain"};
+  for (const wxString& value : values) {
+    ASSERT_TRUE(profile.SetVal("title", value));
+    wxString expected = value;
+    expected.Replace("\"", wxString(wxUniChar(0x0B)));
+    const std::vector<wxString> args = SplitCommandArguments(profile.GetOptionString());
+    ASSERT_EQ(args.size(), 4u) << value;
+    EXPECT_EQ(args[0], "-title");
+    EXPECT_EQ(args[1], expected);
+    EXPECT_EQ(args[2], "-b");
+    EXPECT_EQ(args[3], "768");
   }
 }
 

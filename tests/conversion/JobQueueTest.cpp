@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <map>
 #include <thread>
@@ -56,6 +57,16 @@ class FakeHost : public JobQueueHost {
   void ShowGauge(int percent) override { m_gauge = percent; }
   void HideGauge() override { m_gauge = -1; }
   void WriteStatusText(const wxString& text) override { m_status = text; }
+  void PostJobEnded() override {  // the runner's waiter thread
+    std::lock_guard<std::mutex> lock(m_endsMutex);
+    ++m_ends;
+    m_endsChanged.notify_all();
+  }
+  // Waits until `n` job ends have been posted in all.
+  bool WaitForEnds(int n) {
+    std::unique_lock<std::mutex> lock(m_endsMutex);
+    return m_endsChanged.wait_for(lock, std::chrono::seconds(20), [&] { return m_ends >= n; });
+  }
 
   std::vector<std::unique_ptr<MediaItemData>> m_records;
   std::vector<bool> m_selected;
@@ -66,6 +77,9 @@ class FakeHost : public JobQueueHost {
   int m_timerMs = 0;
   int m_gauge = -1;
   wxString m_status;
+  std::mutex m_endsMutex;
+  std::condition_variable m_endsChanged;
+  int m_ends = 0;
 };
 
 class JobQueueTest : public ::testing::Test {
@@ -84,7 +98,6 @@ class JobQueueTest : public ::testing::Test {
     g_pref.PutString("RunArch", "i386", "ARCH");
     g_language.Init(wxString::FromUTF8(m_resources), "English");
     m_queue = std::make_unique<CJobQueue>(&m_host, 2);
-    m_queue->m_nStartPauseMs = 0;
     m_queue->m_nThumbPollMs = 20;
   }
   // The program placed as the bundle's encoder.
@@ -164,6 +177,39 @@ TEST_F(JobQueueTest, FiveRowsUnderLimitTwoAllFinishAndTheQueueGoesIdleOnce) {
     EXPECT_EQ(Text(r.get()), g_language.GetString(122));
   }
   EXPECT_TRUE(m_host.m_records[0]->m_strTarget.EndsWith("/out/clip0.mp4"));
+}
+
+TEST_F(JobQueueTest, AnEndedJobIsReplacedAtOnceNotAtTheNextTick) {
+  m_queue->SetMaxProgressNum(1);
+  m_queue->m_nMaxProcess = 1;
+  MediaItemData* a = AddRow("a.txt", "sleep=100\n");
+  MediaItemData* b = AddRow("b.txt", "sleep=100\n");
+  MediaItemData* c = AddRow("c.txt", "run=5,30\n");
+  m_queue->OnBnClickedEncode();
+  m_queue->OnTimer();
+  ASSERT_EQ(a->m_nState, ES_ENCODING);
+  // Only the runner's end notice drives the queue from here: no timer ticks.
+  ASSERT_TRUE(m_host.WaitForEnds(1));
+  m_queue->OnJobEnded();
+  EXPECT_EQ(a->m_nState, ES_FINISHED);
+  EXPECT_EQ(b->m_nState, ES_ENCODING);
+  ASSERT_TRUE(m_host.WaitForEnds(2));
+  m_queue->OnJobEnded();
+  EXPECT_EQ(b->m_nState, ES_FINISHED);
+  ASSERT_EQ(c->m_nState, ES_ENCODING);
+  // A kill is the queue's own doing: it posts no end, and once the queue is idle a
+  // late end notice changes nothing.
+  m_host.m_selected[2] = true;
+  m_queue->OnFileStopSelected();
+  EXPECT_EQ(c->m_nState, ES_STOPPED);
+  m_queue->OnTimer();
+  EXPECT_EQ(m_host.m_timerMs, 0);
+  m_host.m_status = "kept";
+  m_queue->OnJobEnded();
+  EXPECT_EQ(m_host.m_status, "kept");
+  std::this_thread::sleep_for(200ms);
+  std::lock_guard<std::mutex> lock(m_host.m_endsMutex);
+  EXPECT_EQ(m_host.m_ends, 2);
 }
 
 TEST_F(JobQueueTest, ExitCodeDecidesTheStateAndTheFailedTargetGoes) {
