@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -163,15 +164,31 @@ long wxHyrExecute(const wxString& program, const wxString& arguments, HyrRedirec
   const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   const pid_t parent = ::getpid();
 
-  const pid_t pid = ::fork();
+  // vfork: the child borrows this process's memory until it has exec'd, so no page
+  // tables are copied and the running readers' pages are not made copy-on-write.
+  // Until then it only makes system calls. No handler of ours may run in it: every
+  // signal is blocked around the vfork, and the child resets the caught ones to
+  // their defaults before it unblocks them.
+  sigset_t all, saved;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &saved);
+  const pid_t pid = ::vfork();
   if (pid == 0) {
     // The child: the encoder must not outlive the program, even when it dies.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) ::_exit(127);
+    for (int sig = 1; sig < NSIG; ++sig) {
+      struct sigaction action;
+      if (::sigaction(sig, nullptr, &action) == 0 && action.sa_handler != SIG_DFL &&
+          (sig == SIGPIPE || action.sa_handler != SIG_IGN)) {
+        action.sa_handler = SIG_DFL;
+        action.sa_flags = 0;
+        ::sigaction(sig, &action, nullptr);
+      }
+    }
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::signal(SIGPIPE, SIG_DFL);
     if (devNull >= 0) ::dup2(devNull, 0);
     ::dup2(outPipe[1], 1);
     ::dup2(errPipe[1], 2);
@@ -182,6 +199,7 @@ long wxHyrExecute(const wxString& program, const wxString& arguments, HyrRedirec
     ::_exit(127);
   }
   const int forkErr = errno;
+  ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
   if (devNull >= 0) ::close(devNull);
   ::close(outPipe[1]);
   ::close(errPipe[1]);

@@ -3,10 +3,12 @@
 // job limit 2 and then 4, and the same encoder commands run directly 2 or 4 at a
 // time. Prints the wall times, their ratio, and the queue process's own CPU time
 // against the encoders' CPU time.
-//   queue [count] [seconds]      run from the build folder (uses Morrowclip.app's vexo)
+//   queue [count] [seconds] [rounds] [size]   run from the build folder (uses
+//   Morrowclip.app's vexo); medians over the rounds, queue and direct alternating.
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include "conversion/EncodingState.h"
 #include "conversion/HyrRedir.h"
@@ -73,12 +76,101 @@ double CpuSeconds(int who) {
   return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Keeps the command lines the runners launch (logged at the debug level).
+class LaunchLog : public wxLog {
+ public:
+  std::vector<wxString> commands;
+
+ protected:
+  void DoLogRecord(wxLogLevel, const wxString& msg, const wxLogRecordInfo&) override {
+    if (msg.StartsWith("Launching: ")) commands.push_back(msg.Mid(11));
+  }
+};
+
+struct QueueRun {
+  double wall = 0, selfCpu = 0, childCpu = 0;
+  int finished = 0;
+  std::vector<wxString> directArgs;  // the same command lines, to a second target
+};
+
+// The clips through the queue with the job limit `limit`.
+QueueRun RunQueue(const std::vector<std::string>& clips, const wxString& profile, int limit) {
+  Host host;
+  CJobQueue queue(&host, limit);
+  for (const std::string& clip : clips) {
+    auto r = std::make_unique<MediaItemData>();
+    r->m_strSource = clip;
+    GetAVFileInfo(r->m_strSource, r->m_fileInfo);
+    r->m_nDuration = r->m_fileInfo.nSecond + 60 * r->m_fileInfo.nMinute;
+    r->m_pProfile = new CProfileFromFile(profile);
+    r->m_pProfile->m_strName = wxString(clip).AfterLast('/').BeforeLast('.');
+    host.records.push_back(std::move(r));
+  }
+  queue.m_bOverwrite = true;
+  QueueRun run;
+  LaunchLog log;
+  wxLog* previous = wxLog::SetActiveTarget(&log);
+  const wxLogLevel level = wxLog::GetLogLevel();
+  wxLog::SetLogLevel(wxLOG_Debug);
+  const double selfBefore = CpuSeconds(RUSAGE_SELF), childBefore = CpuSeconds(RUSAGE_CHILDREN);
+  const auto start = Clock::now();
+  queue.OnBnClickedEncode();
+  while (host.periodMs > 0) {
+    if (host.WaitForTickOrEnd())
+      queue.OnJobEnded();
+    else
+      queue.OnTimer();
+  }
+  run.wall = std::chrono::duration<double>(Clock::now() - start).count();
+  run.selfCpu = CpuSeconds(RUSAGE_SELF) - selfBefore;
+  run.childCpu = CpuSeconds(RUSAGE_CHILDREN) - childBefore;
+  wxLog::SetActiveTarget(previous);
+  wxLog::SetLogLevel(level);
+  for (auto& r : host.records) run.finished += r->m_nState == ES_FINISHED;
+  // Exactly the command lines the queue ran, each to a second target.
+  const wxString program = g_pref.GetAppRunDir() + "/vexo";
+  for (wxString command : log.commands) {
+    command = command.Mid(program.length());
+    command.RemoveLast();  // the closing quote of the target
+    run.directArgs.push_back(command + ".direct.mp4\"");
+  }
+  queue.Shutdown();
+  return run;
+}
+
+// The same commands run directly, `limit` at a time; the wall time.
+double RunDirect(const std::vector<wxString>& args, int limit) {
+  const wxString program = g_pref.GetAppRunDir() + "/vexo";
+  const auto start = Clock::now();
+  size_t next = 0;
+  std::vector<std::unique_ptr<HyrRedir>> running;
+  while (next < args.size() || !running.empty()) {
+    for (size_t i = 0; i < running.size();)
+      if (!running[i]->IsChildRunning()) running.erase(running.begin() + i);
+      else ++i;
+    while (running.size() < static_cast<size_t>(limit) && next < args.size()) {
+      running.push_back(std::make_unique<HyrRedir>());
+      running.back()->StartChildProcess(program, args[next++], "i386");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   wxInitializer init;
   const int count = argc > 1 ? std::atoi(argv[1]) : 20;
   const double seconds = argc > 2 ? std::atof(argv[2]) : 5;
+  const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+  const std::string size = argc > 4 ? argv[4] : "320x240";
+  wxLog::SetLogLevel(wxLOG_Info);  // the direct runs' command lines stay quiet
   g_pref.m_strAppName = "Morrowclip";
   const std::string work = "/tmp/mc-queue-bench";
   std::system(("rm -rf " + work + " && mkdir -p " + work + "/out").c_str());
@@ -88,68 +180,27 @@ int main(int argc, char** argv) {
   for (int i = 0; i < count; ++i) {
     const std::string clip = work + "/clip" + std::to_string(i) + ".avi";
     const std::string cmd = "ffmpeg -v error -y -f lavfi -i testsrc=d=" + std::to_string(seconds) +
-                            ":s=320x240:r=25 -f lavfi -i sine=d=" + std::to_string(seconds) +
+                            ":s=" + size + ":r=25 -f lavfi -i sine=d=" + std::to_string(seconds) +
                             " -c:v mpeg4 -c:a mp2 " + clip;
     if (std::system(cmd.c_str()) != 0) return 1;
     clips.push_back(clip);
   }
   const wxString profile = g_pref.GetAppBuddleDir() + "/profile/mp4_mpeg4.pf";
   for (int limit : {2, 4}) {
-    // Through the queue.
-    Host host;
-    CJobQueue queue(&host, limit);
-    for (const std::string& clip : clips) {
-      auto r = std::make_unique<MediaItemData>();
-      r->m_strSource = clip;
-      GetAVFileInfo(r->m_strSource, r->m_fileInfo);
-      r->m_nDuration = r->m_fileInfo.nSecond + 60 * r->m_fileInfo.nMinute;
-      r->m_pProfile = new CProfileFromFile(profile);
-      r->m_pProfile->m_strName = wxString(clip).AfterLast('/').BeforeLast('.');
-      host.records.push_back(std::move(r));
+    // Queue and direct runs alternate, so a change of the machine's load meets both.
+    std::vector<double> queueWall, directWall, cpuShare;
+    int finished = count;
+    for (int round = 0; round < rounds; ++round) {
+      const QueueRun run = RunQueue(clips, profile, limit);
+      finished = std::min(finished, run.finished);
+      queueWall.push_back(run.wall);
+      cpuShare.push_back(100 * run.selfCpu / run.childCpu);
+      directWall.push_back(RunDirect(run.directArgs, limit));
     }
-    queue.m_bOverwrite = true;
-    const double selfBefore = CpuSeconds(RUSAGE_SELF), childBefore = CpuSeconds(RUSAGE_CHILDREN);
-    const auto start = Clock::now();
-    queue.OnBnClickedEncode();
-    while (host.periodMs > 0) {
-      if (host.WaitForTickOrEnd())
-        queue.OnJobEnded();
-      else
-        queue.OnTimer();
-    }
-    const double queueWall = std::chrono::duration<double>(Clock::now() - start).count();
-    const double selfCpu = CpuSeconds(RUSAGE_SELF) - selfBefore;
-    const double childCpu = CpuSeconds(RUSAGE_CHILDREN) - childBefore;
-    int finished = 0;
-    for (auto& r : host.records) finished += r->m_nState == ES_FINISHED;
-
-    // The same commands, run directly `limit` at a time.
-    const wxString program = g_pref.GetAppRunDir() + "/vexo";
-    std::vector<wxString> args;
-    for (auto& r : host.records) {
-      // The queue's own options and paths, to a second target.
-      args.push_back(" -@ -y " + r->m_pProfile->GetOptionString() + " -s 320x240 -t 0.00 -i \"" +
-                     r->m_strSource + "\" \"" + r->m_strTarget + ".direct.mp4\"");
-    }
-    const auto directStart = Clock::now();
-    size_t next = 0;
-    std::vector<std::unique_ptr<HyrRedir>> running;
-    while (next < args.size() || !running.empty()) {
-      for (size_t i = 0; i < running.size();)
-        if (!running[i]->IsChildRunning()) running.erase(running.begin() + i);
-        else ++i;
-      while (running.size() < static_cast<size_t>(limit) && next < args.size()) {
-        running.push_back(std::make_unique<HyrRedir>());
-        running.back()->StartChildProcess(program, args[next++], "i386");
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    const double directWall = std::chrono::duration<double>(Clock::now() - directStart).count();
-    std::printf("limit %d: %d/%d finished; queue %.2f s, direct %.2f s, ratio %.3f; "
-                "queue process CPU %.3f s = %.2f%% of the encoders' %.2f s\n",
-                limit, finished, count, queueWall, directWall, queueWall / directWall, selfCpu,
-                100 * selfCpu / childCpu, childCpu);
-    queue.Shutdown();
+    const double q = Median(queueWall), d = Median(directWall);
+    std::printf("limit %d: %d/%d finished in every round; median of %d rounds: queue %.2f s, "
+                "direct %.2f s, ratio %.3f; queue process CPU %.2f%% of the encoders'\n",
+                limit, finished, count, rounds, q, d, q / d, Median(cpuShare));
   }
   return 0;
 }

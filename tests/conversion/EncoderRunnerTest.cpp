@@ -1,8 +1,10 @@
 // The encoder runner and its console protocol against a real child process (a small
 // stand-in encoder driven by a script in its source file): exit codes, kills, pause,
 // floods on standard error, a program that cannot start, and the end reported once.
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -212,6 +214,72 @@ TEST_F(EncoderRunnerTest, ArgumentsArriveIntactWhateverTheNamesHold) {
   // The stand-in wrote its argument vector into the target: the path reached it.
   EXPECT_EQ(mctest::ReadFile(target),
             std::string(FAKE_VEXO) + "\n-@\n-y\n-t\n0.00\n-i\n" + src + "\n" + target + "\n");
+}
+
+// Bit of `sig` in a /proc/<pid>/status signal mask line ("SigBlk:\t0000000000010000").
+bool MaskHas(const std::string& status, const std::string& key, int sig) {
+  const size_t at = status.find(key + ":\t");
+  if (at == std::string::npos) return true;
+  const unsigned long long mask = std::stoull(status.substr(at + key.size() + 2, 16), nullptr, 16);
+  return (mask >> (sig - 1)) & 1;
+}
+
+TEST_F(EncoderRunnerTest, ChildStartsWithDefaultSignalsAndTheCallersMaskStays) {
+  // What a toolkit may have set up in the program: a handler, an ignored SIGPIPE,
+  // a blocked signal in the starting thread.
+  struct sigaction handler = {}, oldUsr1, oldPipe;
+  handler.sa_handler = [](int) {};
+  ::sigaction(SIGUSR1, &handler, &oldUsr1);
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &oldPipe);
+  sigset_t usr2, oldMask;
+  sigemptyset(&usr2);
+  sigaddset(&usr2, SIGUSR2);
+  ::pthread_sigmask(SIG_BLOCK, &usr2, &oldMask);
+
+  const std::string out = m_dir.file("status.txt");
+  HyrRedir runner;
+  runner.StartChildProcess("/bin/sh", " -c \"exec cat /proc/self/status > " + out + "\"", "i386");
+  sigset_t now;
+  ::pthread_sigmask(SIG_SETMASK, nullptr, &now);
+  EXPECT_TRUE(sigismember(&now, SIGUSR2));
+  EXPECT_FALSE(sigismember(&now, SIGUSR1));
+  ASSERT_TRUE(WaitUntil([&] { return !runner.IsChildRunning(); }));
+  EXPECT_EQ(runner.m_nExitCode, 0);
+  const std::string status = mctest::ReadFile(out);
+  ASSERT_NE(status.find("SigBlk:"), std::string::npos) << status;
+  EXPECT_FALSE(MaskHas(status, "SigBlk", SIGUSR2)) << status;
+  EXPECT_FALSE(MaskHas(status, "SigIgn", SIGPIPE)) << status;
+
+  ::pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+  ::sigaction(SIGUSR1, &oldUsr1, nullptr);
+  ::sigaction(SIGPIPE, &oldPipe, nullptr);
+}
+
+TEST_F(EncoderRunnerTest, EncoderDiesWithTheProgram) {
+  const std::string src = Script("s.txt", "out=started\nhang\n");
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t program = ::fork();
+  if (program == 0) {
+    // A program that starts an encoder and then dies without any clean-up.
+    HyrRedir* runner = new HyrRedir;
+    runner->StartChildProcess(FAKE_VEXO, Args(src, m_dir.file("t.out")), "i386");
+    const long pid = runner->m_nPid;
+    ssize_t ignored = ::write(pipeFds[1], &pid, sizeof pid);
+    (void)ignored;
+    std::this_thread::sleep_for(200ms);
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  long encoder = 0;
+  ASSERT_EQ(::read(pipeFds[0], &encoder, sizeof encoder), static_cast<ssize_t>(sizeof encoder));
+  ::close(pipeFds[0]);
+  ASSERT_GT(encoder, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(program, &status, 0), program);
+  EXPECT_TRUE(WaitUntil([&] { return !Alive(encoder); })) << "encoder " << encoder << " outlived";
 }
 
 TEST(HyrRedirProtocolTest, StandardOutputGivesPositionAndStatus) {
