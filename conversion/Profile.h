@@ -12,6 +12,7 @@
 #include <wx/string.h>
 
 #include "conversion/ArgOption.h"
+#include "conversion/SharedArray.h"
 
 // One option of a profile.
 struct _ArgOptionVal {
@@ -19,7 +20,9 @@ struct _ArgOptionVal {
   uint32_t nFlags = 0;  // only AO_READONLY is ever set here
   wxString strDefault;  // the value that counts as "not set" for this profile
   wxString strValue;    // current value
-  wxArrayString szList; // offered values (at most AO_LIST_SLOTS), used up to the first empty one
+  // Offered values (at most AO_LIST_SLOTS), used up to the first empty one. Never
+  // edited: the copies of a profile share one list (a change goes to a private copy).
+  SharedArray<wxArrayString> szList;
 };
 
 // The profile's options in table order; the array owns its elements.

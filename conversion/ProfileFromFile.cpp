@@ -1,35 +1,15 @@
 #include "conversion/ProfileFromFile.h"
 
 #include <memory>
+#include <mutex>
 
 #include <wx/fileconf.h>
-#include <wx/filename.h>
-#include <wx/log.h>
 
+#include "conversion/ProfileFileCache.h"
 #include "conversion/QStringParser.h"
 #include "foundation/HyrLanguage.h"
 
 namespace {
-
-// Opens a profile file for reading: no escape processing and no environment
-// expansion, so a value beginning with a double quote or holding a backslash or "$"
-// reads back exactly as written. A missing or unreadable file reads as empty, silently.
-std::unique_ptr<wxFileConfig> OpenProfileFile(const wxString& path) {
-  wxLogNull quiet;
-  wxFileName fn(path);
-  fn.MakeAbsolute();
-  auto cfg = std::make_unique<wxFileConfig>(
-      wxString(), wxString(), fn.GetFullPath(), wxString(),
-      wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS);
-  cfg->SetExpandEnvVars(false);
-  return cfg;
-}
-
-wxString ReadKey(const wxFileConfig& cfg, const wxString& section, const wxString& key) {
-  wxString value;
-  if (!cfg.Read("/" + section + "/" + key, &value)) value.clear();
-  return value;
-}
 
 // Field n of a split field part with its quotes removed and blanks trimmed; a field
 // the text does not have reads as empty.
@@ -40,7 +20,33 @@ wxString CleanField(const CQStringParser& fields, int n) {
   return field;
 }
 
+// The table's list of option `index`, made once and shared by every profile that
+// takes it (a list of 126 genre names would otherwise be copied into each row).
+const SharedArray<wxArrayString>& TableList(int index) {
+  static std::once_flag made;
+  static std::vector<SharedArray<wxArrayString>> lists;
+  std::call_once(made, [] {
+    lists.resize(AO_OPTION_COUNT);
+    for (int i = 0; i < AO_OPTION_COUNT; ++i) {
+      wxArrayString list;
+      const _ArgOptionDef& def = _arg_opt[i];
+      for (int k = 0; k < AO_LIST_SLOTS && def.szList[k] && def.szList[k][0]; ++k) {
+        list.Add(wxString::FromUTF8(def.szList[k]));
+      }
+      lists[size_t(i)] = std::move(list);
+    }
+  });
+  return lists[size_t(index)];
+}
+
 }  // namespace
+
+wxString CProfileFromFile::ReadKey(const wxFileConfig& cfg, const wxString& section,
+                                   const wxString& key) {
+  wxString value;
+  if (!cfg.Read("/" + section + "/" + key, &value)) value.clear();
+  return value;
+}
 
 CProfileFromFile::CProfileFromFile() = default;
 
@@ -50,14 +56,15 @@ CProfileFromFile::~CProfileFromFile() { Cleanup(); }
 
 wxString CProfileFromFile::GetString(const wxString& section, const wxString& key,
                                      const wxString& def) const {
-  if (m_strFile.empty()) return def;
-  const wxString value = ReadKey(*OpenProfileFile(m_strFile), section, key);
+  const std::shared_ptr<const ProfileFileContent> content = ProfileFileCache::Get(m_strFile);
+  if (!content) return def;
+  const wxString value = content->Read(section, key);
   return value.empty() ? def : value;
 }
 
 wxString CProfileFromFile::GetProfileName(bool bDefault) const {
-  if (m_strFile.empty()) return wxString();
-  return ProfileNameIn(*OpenProfileFile(m_strFile), bDefault);
+  const std::shared_ptr<const ProfileFileContent> content = ProfileFileCache::Get(m_strFile);
+  return content ? content->ProfileName(bDefault) : wxString();
 }
 
 wxString CProfileFromFile::ProfileNameIn(const wxFileConfig& cfg, bool bDefault) {
@@ -99,12 +106,13 @@ void CProfileFromFile::Cleanup() {
 bool CProfileFromFile::SetProfileFile(const wxString& path) {
   Cleanup();
   m_strFile = path;
-  if (m_strFile.empty()) return false;
-  // One parse serves the name check and every option: a row's profile copy binds
-  // the file again, once per added file.
-  const std::unique_ptr<wxFileConfig> cfg = OpenProfileFile(m_strFile);
-  if (ProfileNameIn(*cfg, false).empty()) return false;
-  LoadVals(*cfg);
+  // A row's profile copy binds the file again, once per added file: the file is parsed
+  // once while it stays unchanged, the read records are shared and the completed
+  // values copied, so every copy has values of its own.
+  const std::shared_ptr<const ProfileFileContent> content = ProfileFileCache::Get(m_strFile);
+  if (!content || content->ProfileName(false).empty()) return false;
+  m_pFileVals = content->FileVals();
+  m_arrVals = content->CompletedVals();
   return true;
 }
 
@@ -133,9 +141,21 @@ wxArrayString CProfileFromFile::ParseList(const wxString& listPart) {
   return list;
 }
 
-void CProfileFromFile::LoadVals() { LoadVals(*OpenProfileFile(m_strFile)); }
+void CProfileFromFile::LoadVals() {
+  const std::shared_ptr<const ProfileFileContent> content = ProfileFileCache::Get(m_strFile);
+  if (!content) return;
+  for (const _ArgOptionVal& read : content->FileVals()) m_pFileVals.push_back(read);
+  for (const _ArgOptionVal& val : content->CompletedVals()) m_arrVals.push_back(val);
+}
 
 void CProfileFromFile::LoadVals(const wxFileConfig& cfg) {
+  std::vector<_ArgOptionVal> fileVals;
+  ReadVals(cfg, fileVals, m_arrVals);
+  for (const _ArgOptionVal& read : fileVals) m_pFileVals.push_back(read);
+}
+
+void CProfileFromFile::ReadVals(const wxFileConfig& cfg, std::vector<_ArgOptionVal>& fileVals,
+                                std::vector<_ArgOptionVal>& completedVals) {
   for (int i = 0; i < AO_OPTION_COUNT; ++i) {
     const _ArgOptionDef& def = _arg_opt[i];
     const wxString name = wxString::FromUTF8(def.szName);
@@ -153,17 +173,13 @@ void CProfileFromFile::LoadVals(const wxFileConfig& cfg) {
     read.strDefault = CleanField(fields, 2);
     read.strValue = CleanField(fields, 3);
     if (brace != wxNOT_FOUND) read.szList = ParseList(text.Mid(size_t(brace)));
-    m_pFileVals.push_back(read);
+    fileVals.push_back(read);
 
     // Completion: the table's default and list stand in for what the file leaves out.
     _ArgOptionVal val = read;
     if (val.strDefault.empty() && def.szDefault) val.strDefault = wxString::FromUTF8(def.szDefault);
     if (val.strValue.empty()) val.strValue = val.strDefault;
-    if (brace == wxNOT_FOUND) {
-      for (int k = 0; k < AO_LIST_SLOTS && def.szList[k] && def.szList[k][0]; ++k) {
-        val.szList.Add(wxString::FromUTF8(def.szList[k]));
-      }
-    }
-    m_arrVals.push_back(val);
+    if (brace == wxNOT_FOUND) val.szList = TableList(i);
+    completedVals.push_back(val);
   }
 }

@@ -1,6 +1,7 @@
 // A profile read from a profile file (".pf"): section "Main" names the profile and
 // its output format, section "Parameter" holds one key per option of the option table.
-// Every key read opens and parses the file afresh; nothing is written back to it.
+// Every key read and every binding sees the file as it is now (its parsed content is
+// kept only while the file is unchanged, ProfileFileCache); nothing is written back.
 #pragma once
 
 #include "conversion/Profile.h"
@@ -34,6 +35,12 @@ class CProfileFromFile : public CProfile {
   // Reads the options of section "Parameter" and completes them into m_arrVals.
   void LoadVals();
   void LoadVals(const wxFileConfig& cfg);  // from a file already opened
+  // The options of an opened file's "Parameter" section, in table order, appended to
+  // `fileVals` as the file gives them and to `completedVals` completed from the table.
+  static void ReadVals(const wxFileConfig& cfg, std::vector<_ArgOptionVal>& fileVals,
+                       std::vector<_ArgOptionVal>& completedVals);
+  // Key `key` of `section` of an opened file; empty when it is missing.
+  static wxString ReadKey(const wxFileConfig& cfg, const wxString& section, const wxString& key);
   // The display name as GetProfileName gives it, read from an opened file.
   static wxString ProfileNameIn(const wxFileConfig& cfg, bool bDefault);
   // AO_READONLY when a "|"-separated word of `field` is "readonly" in any case.
@@ -48,6 +55,7 @@ class CProfileFromFile : public CProfile {
 
   wxString m_strFile;  // full path of the profile file
   // The records of section "Parameter" as the file gives them (empty fields left
-  // empty), in table order; m_arrVals holds their completed copies.
-  std::vector<_ArgOptionVal> m_pFileVals;
+  // empty), in table order; m_arrVals holds their completed copies. Read-only, and
+  // shared with the other profiles bound to the same unchanged file.
+  SharedArray<std::vector<_ArgOptionVal>> m_pFileVals;
 };

@@ -1,8 +1,12 @@
 // The media list panel under a real display: rows from generated media, the file
 // commands and their guards, the selection road into the file-information text, per-row
 // profiles and the trimmed marker.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include <wx/frame.h>
 
@@ -395,6 +399,39 @@ TEST_F(MediaListWndTest, SetProfileKeepsOrReplacesRowCopies) {
   Ctrl()->Unselect();
   list_->AddFiles(Paths({"clip.avi"}));
   EXPECT_EQ(list_->GetMediaItemData(Row(2))->m_pProfile->GetProfileName(false), avi_->GetProfileName(false));
+}
+
+TEST_F(MediaListWndTest, RowsShareOfferedListsButEditTheirOwnValues) {
+  // A settled profile file: every row's copy binds the content parsed once.
+  const std::string file = resources_ + "/profile/mp4_h264.pf";
+  const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), hourAgo, 0), 0);
+  CProfileFromFile profile(wxString::FromUTF8(file.c_str()));
+  list_->SetProfile(&profile);
+  list_->AddFiles(Paths({"clip.avi", "tone.wav", "clip.avi"}));
+  ASSERT_EQ(list_->GetItemCount(), 3);
+  CProfile* rows[3];
+  for (int i = 0; i < 3; ++i) rows[i] = list_->GetMediaItemData(Row(i))->m_pProfile;
+  ASSERT_TRUE(rows[0]->HasOption("b") && rows[0]->HasOption("ab"));
+  EXPECT_TRUE(rows[0]->GetArgOptionVal("b")->szList.SharesWith(rows[1]->GetArgOptionVal("b")->szList));
+
+  // The option editor edits the selected row's copy through the profile list.
+  Select(Row(1));
+  ASSERT_EQ(host_->profiles.size(), 1u);
+  ASSERT_TRUE(CProfile::ListSetVal(host_->profiles, "b", "3000"));
+  ASSERT_TRUE(CProfile::ListSetVal(host_->profiles, "ab", "256"));
+  EXPECT_EQ(rows[1]->GetVal("b"), "3000");
+  for (CProfile* other : {rows[0], rows[2], static_cast<CProfile*>(&profile)}) {
+    EXPECT_EQ(other->GetVal("b"), "1500");
+    EXPECT_EQ(other->GetVal("ab"), "160");
+  }
+  // The list offered for the edited option is still the same for every row.
+  wxStringLst edited, untouched;
+  EXPECT_EQ(CProfile::ListGetListVal(host_->profiles, "b", edited), 6);
+  EXPECT_EQ(rows[2]->GetListVal("b", untouched), 6);
+  EXPECT_EQ(edited, untouched);
+  Ctrl()->Unselect();
+  list_->SetProfile(mp4_);  // the panel outlives the local profile
 }
 
 TEST_F(MediaListWndTest, TrimCommandAndTrimmedMarker) {
