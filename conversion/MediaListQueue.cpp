@@ -105,6 +105,7 @@ void CMediaListWnd::OnFileStopSelected(wxCommandEvent&) { Queue().OnFileStopSele
 void CMediaListWnd::OnTimer(wxTimerEvent&) {
   Queue().SetOverwrite(m_bOverwrite);
   Queue().OnTimer();
+  FollowSelectedRunner();
 }
 
 void CMediaListWnd::RefreshItemStatus(const wxTreeItemId& row) {

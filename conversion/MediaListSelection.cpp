@@ -1,4 +1,5 @@
 // The media list's selection road, file information, per-row profiles and trim.
+#include <algorithm>
 #include <cstdint>
 
 #include "conversion/EncodingState.h"
@@ -119,6 +120,8 @@ void CMediaListWnd::RefreshListItemLog(const wxTreeItemId& row) {
 void CMediaListWnd::RefreshListItemStatus(const wxTreeItemId& row) {
   MediaItemData* data = GetMediaItemData(row);
   if (!data) return;
+  m_routedRow = row;
+  m_pRoutedRedir = data->m_pRedir;
   CMediaListHost* host = Host();
   for (const wxTreeItemId& other : GetRows()) {
     MediaItemData* d = GetMediaItemData(other);
@@ -128,4 +131,22 @@ void CMediaListWnd::RefreshListItemStatus(const wxTreeItemId& row) {
     data->m_pRedir->m_pStatusWnd = host ? host->GetStatusSink() : nullptr;
   else if (host)
     host->WriteStatusText(wxEmptyString);
+}
+
+// A job start replaces the row's runner by a new one that has no outputs; the
+// selection road runs again for the selected row so the new run reaches the log
+// window (emptied, then the new run's lines) and the status line.
+void CMediaListWnd::FollowSelectedRunner() {
+  if (!m_routedRow.IsOk()) return;
+  const std::vector<wxTreeItemId> rows = GetRows();
+  if (std::find(rows.begin(), rows.end(), m_routedRow) == rows.end() ||
+      !m_pListCtrl->IsSelected(m_routedRow)) {
+    m_routedRow = wxTreeItemId();  // removed or no longer selected: nothing to follow
+    return;
+  }
+  MediaItemData* data = GetMediaItemData(m_routedRow);
+  if (!data || data->m_pRedir == m_pRoutedRedir) return;
+  const wxTreeItemId row = m_routedRow;
+  RefreshListItemLog(row);
+  RefreshListItemStatus(row);
 }

@@ -82,6 +82,10 @@ class CMediaListWnd : public CSkinPanel {
   void OnItemSelectedMediaList(wxTreeEvent& event);
   void RefreshListItemLog(const wxTreeItemId& row);
   void RefreshListItemStatus(const wxTreeItemId& row);
+  // After a tick: when the row the outputs were last routed to is still selected and
+  // a job start gave it a new runner, routes the log window and the status line to
+  // that runner, so a row selected before its job started shows that job.
+  void FollowSelectedRunner();
   void ShowFileInfo(const wxTreeItemId& row);
   void DumpFormat(const _HyrFileInfo& info);
   void GetProfileList(ProfileList& list);
@@ -140,6 +144,10 @@ class CMediaListWnd : public CSkinPanel {
 
  private:
   CMediaListHost* Host() const;
+  // The row of the last routing of the outputs and its runner at that moment (null
+  // when it had none); FollowSelectedRunner compares against them.
+  wxTreeItemId m_routedRow;
+  const HyrRedir* m_pRoutedRedir = nullptr;
   void ReadLayoutValues();
   void SetButtonLabels();
   // Runs the add dialog (or its seam); true with the chosen paths on OK.

@@ -1,25 +1,31 @@
 // The job queue inside the real main window, over the real encoder: three files,
 // the job limit 2, the encode button; rows encode two at a time with rising
-// percentages, the gauge shows while they run, the selected row's status line
-// follows its encoder, and every row ends finished with a playable file.
+// percentages, the gauge shows while they run, the selected row's status line and
+// log window follow its encoder, and every row ends finished with a playable file.
+// Then the same rows again, stopped from the stop button.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
 #include <wx/gauge.h>
+#include <wx/textctrl.h>
 
 #include "conversion/EncodingState.h"
+#include "conversion/HyrRedir.h"
 #include "conversion/LogWnd.h"
 #include "conversion/MediaListCtrl.h"
 #include "conversion/MediaListWnd.h"
+#include "conversion/PropfileSet.h"
 #include "foundation/AppPref.h"
 #include "foundation/HyrLanguage.h"
 #include "foundation/Ids.h"
+#include "foundation/MessageBox.h"
 #include "foundation/SkinMgr.h"
 #include "shell/MainFrame.h"
 #include "shell/StatusBarWnd.h"
 #include "support/TestSupport.h"
+#include "tests/conversion/ProcessState.h"
 #include "ShellTestBundle.h"
 
 namespace {
@@ -52,30 +58,48 @@ TEST(QueueInMainFrame, ThreeFilesUnderLimitTwoEncodeToPlayableFiles) {
   ASSERT_EQ(list->GetItemCount(), 3);
 
   EXPECT_EQ(list->Queue().m_nMaxProcess, 2);
+  const std::vector<wxTreeItemId> rows = list->GetRows();
+  auto record = [&](size_t i) { return list->GetMediaItemData(rows[i]); };
+  auto state = [&](size_t i) { return record(i)->m_nState; };
+  // The runner's outputs: both set (true) or both unset (false); anything else fails.
+  auto routed = [&](size_t i) {
+    HyrRedir* redir = record(i)->m_pRedir;
+    const bool log = redir && redir->m_pLogWnd.load() != nullptr;
+    const bool status = redir && redir->m_pStatusWnd.load() != nullptr;
+    EXPECT_EQ(log, status) << i;
+    return log && status;
+  };
+  // Selected before its job starts, the way a click selects it: the control's event
+  // runs the selection road (the side bar shows the row's output name).
+  list->GetListCtrl()->SelectItem(rows[0]);
+  EXPECT_EQ(frame->m_pPropfileSet->m_pNameText->GetValue(), "one");
+
   wxCommandEvent encode(wxEVT_BUTTON, ids::IDC_ENCODE);
   list->GetEventHandler()->ProcessEvent(encode);
-  const std::vector<wxTreeItemId> rows = list->GetRows();
-  auto state = [&](size_t i) { return list->GetMediaItemData(rows[i])->m_nState; };
   int maxEncoding = 0, maxPercent = 0;
-  bool gaugeSeen = false, selected = false, shot = false;
+  bool gaugeSeen = false, routedAtStart = false, switched = false, shot = false;
   wxString status;
   const bool done = mctest::RunLoopUntil(
       [&] {
         int encoding = 0;
         for (size_t i = 0; i < rows.size(); ++i) {
           encoding += state(i) == ES_ENCODING;
-          maxPercent = std::max(maxPercent, list->GetMediaItemData(rows[i])->m_nProgress);
+          maxPercent = std::max(maxPercent, record(i)->m_nProgress);
         }
         maxEncoding = std::max(maxEncoding, encoding);
         gaugeSeen = gaugeSeen || frame->m_pGauge->IsShown();
-        for (size_t i = 0; i < rows.size() && !selected; ++i)
-          if (state(i) == ES_ENCODING) {
-            list->GetListCtrl()->SelectItem(rows[i]);
-            list->MediaListItemChangedHandler(rows[i]);  // its runner now feeds the status line
-            selected = true;
-          }
-        if (selected && !frame->m_pStatusBarWnd->GetText().empty())
-          status = frame->m_pStatusBarWnd->GetText();
+        if (!switched && state(0) == ES_ENCODING) {
+          routedAtStart = routedAtStart || routed(0);  // the new runner got the outputs
+          if (!frame->m_pStatusBarWnd->GetText().empty()) status = frame->m_pStatusBarWnd->GetText();
+        }
+        // Another running row selected: the outputs change hands.
+        if (!switched && state(1) == ES_ENCODING && (!status.empty() || state(0) != ES_ENCODING)) {
+          list->GetListCtrl()->SelectItem(rows[1]);
+          EXPECT_TRUE(routed(1));
+          EXPECT_FALSE(routed(0));
+          EXPECT_FALSE(routed(2));
+          switched = true;
+        }
         if (const char* path = std::getenv("MC_SCREENSHOT"))
           if (!shot && encoding > 0 && !status.empty()) {
             mctest::Run(std::string("import -window root ") + mctest::ShellQuote(path));
@@ -92,22 +116,55 @@ TEST(QueueInMainFrame, ThreeFilesUnderLimitTwoEncodeToPlayableFiles) {
   EXPECT_LE(maxEncoding, 2);
   EXPECT_GT(maxPercent, 0);
   EXPECT_TRUE(gaugeSeen);
-  EXPECT_FALSE(status.empty());
+  EXPECT_TRUE(routedAtStart);
+  EXPECT_NE(status.Find("time="), wxNOT_FOUND) << status;  // the encoder's own status line
+  EXPECT_TRUE(switched);
   for (size_t i = 0; i < rows.size(); ++i) {
-    MediaItemData* record = list->GetMediaItemData(rows[i]);
-    EXPECT_EQ(record->m_nState, ES_FINISHED) << record->m_strTarget;
+    EXPECT_EQ(record(i)->m_nState, ES_FINISHED) << record(i)->m_strTarget;
     EXPECT_EQ(list->GetListCtrl()->GetItemText(rows[i], 4), g_language.GetString(122));
     const std::string probe = mctest::Capture(
         "ffprobe -v error -show_entries format=duration -of csv=p=0 " +
-        mctest::ShellQuote(record->m_strTarget.utf8_string()));
-    EXPECT_NEAR(std::atof(probe.c_str()), 12, 0.3) << record->m_strTarget;
+        mctest::ShellQuote(record(i)->m_strTarget.utf8_string()));
+    EXPECT_NEAR(std::atof(probe.c_str()), 12, 0.3) << record(i)->m_strTarget;
   }
   EXPECT_EQ(frame->m_pStatusBarWnd->GetText(), "");
 
-  // The log button shows the log window.
+  // The log button shows the log window with the selected row's encoder messages.
   wxCommandEvent log(wxEVT_BUTTON, ids::IDC_LOG_BUTTON);
   frame->GetEventHandler()->ProcessEvent(log);
   EXPECT_TRUE(frame->m_pLogWnd->IsShown());
+  EXPECT_NE(frame->m_pLogWnd->m_pTextCtrl->GetValue().Find("vexo success."), wxNOT_FOUND);
+
+  // Again (the re-encode question answered Yes): the selected row's new run takes
+  // the outputs from its finished one and the log window drops the old messages;
+  // then the stop button (its question answered Yes) stops it and keeps its file.
+  std::vector<wxString> captions;
+  SetMessageBoxHook([&](const wxString&, const wxString& caption, long, wxWindow*) {
+    captions.push_back(caption);
+    return wxYES;
+  });
+  const HyrRedir* finishedRun = record(1)->m_pRedir;
+  list->GetEventHandler()->ProcessEvent(encode);
+  ASSERT_TRUE(mctest::RunLoopUntil([&] { return state(1) == ES_ENCODING; }, 30000));
+  EXPECT_NE(record(1)->m_pRedir, finishedRun);
+  EXPECT_TRUE(routed(1));
+  EXPECT_EQ(frame->m_pLogWnd->m_pTextCtrl->GetValue().Find("vexo success."), wxNOT_FOUND);
+  const long pid = record(1)->m_pRedir->m_nPid;
+  wxCommandEvent stop(wxEVT_BUTTON, ids::IDC_STOP);
+  list->GetEventHandler()->ProcessEvent(stop);
+  SetMessageBoxHook(nullptr);
+  ASSERT_EQ(captions.size(), 2u);
+  EXPECT_EQ(captions[0], g_language.GetString(33034));  // convert again?
+  EXPECT_EQ(captions[1], g_language.GetString(178));    // stop?
+  EXPECT_EQ(state(1), ES_STOPPED);
+  EXPECT_EQ(list->GetListCtrl()->GetItemText(rows[1], 4), g_language.GetString(124));
+  EXPECT_FALSE(queuetest::Alive(pid));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_TRUE(state(i) == ES_STOPPED || state(i) == ES_IDLE) << i;
+    EXPECT_FALSE(record(i)->m_pRedir && record(i)->m_pRedir->IsChildRunning()) << i;
+  }
+  EXPECT_TRUE(wxFileExists(record(1)->m_strTarget));  // the partial file stays
+  EXPECT_FALSE(list->IsEncoding(false));
 
   frame->Destroy();
   mctest::RunLoopUntil([] { return GetMainFrm() == nullptr; });
