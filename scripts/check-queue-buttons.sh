@@ -137,7 +137,7 @@ answer_yes() {  # the toolkit's question box: No on the left, Yes on the right
   eval "$(xdotool getwindowgeometry --shell "$box")"
   shot "question"
   click $((X + WIDTH * 3 / 4)) $((Y + HEIGHT - 18))
-  wait_for 5 sh -c "! xdotool search --onlyvisible --name '$1' >/dev/null"
+  wait_for 5 sh -c "! xdotool search --onlyvisible --name '$1' >/dev/null 2>&1"
 }
 probe_all() {
   local f
@@ -161,7 +161,7 @@ xdotool key ctrl+a
 sleep 0.5
 shot add-dialog
 xdotool key Return
-wait_for 10 sh -c "! xdotool search --onlyvisible --name '^open$' >/dev/null"
+wait_for 10 sh -c "! xdotool search --onlyvisible --name '^open$' >/dev/null 2>&1"
 sleep 1
 shot added
 
