@@ -150,6 +150,10 @@ TEST(QueueInMainFrame, ThreeFilesUnderLimitTwoEncodeToPlayableFiles) {
   EXPECT_TRUE(routed(1));
   EXPECT_EQ(frame->m_pLogWnd->m_pTextCtrl->GetValue().Find("vexo success."), wxNOT_FOUND);
   const long pid = record(1)->m_pRedir->m_nPid;
+  // Stopped once its encoder has opened the target (states change only at ticks).
+  mctest::RunLoopUntil([&] { return wxFileExists(record(1)->m_strTarget) || state(1) != ES_ENCODING; },
+                       30000);
+  ASSERT_EQ(state(1), ES_ENCODING);
   wxCommandEvent stop(wxEVT_BUTTON, ids::IDC_STOP);
   list->GetEventHandler()->ProcessEvent(stop);
   SetMessageBoxHook(nullptr);
