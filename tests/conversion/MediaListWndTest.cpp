@@ -121,6 +121,20 @@ class MediaListWndTest : public ::testing::Test {
   void Select(const wxTreeItemId& row, bool only = true) {
     Ctrl()->SelectItem(row, wxTreeItemId(), only);
   }
+  // A left press and release on the row, as a user's click reaches the control.
+  void ClickRow(const wxTreeItemId& row) {
+    mctest::RunLoopUntil([] { return false; }, 50);  // the deferred layout places the rows
+    wxRect r;
+    ASSERT_TRUE(Ctrl()->GetBoundingRect(row, r));
+    wxWindow* items = Ctrl()->GetMainWindow();
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+      wxMouseEvent mouse(type);
+      mouse.SetPosition(wxPoint(40, r.y + r.height / 2));
+      mouse.SetLeftDown(type == wxEVT_LEFT_DOWN);
+      mouse.SetEventObject(items);
+      items->ProcessWindowEvent(mouse);
+    }
+  }
   void Click(int id) {
     wxCommandEvent click(wxEVT_BUTTON, id);
     list_->GetEventHandler()->ProcessEvent(click);
@@ -322,11 +336,16 @@ TEST_F(MediaListWndTest, SelectionFillsTheFileInformation) {
   EXPECT_EQ(host_->profiles.front(), data->m_pProfile);
 
   // Another row stops the preview of the first; the previewed row itself does not.
+  // A click on a row reaches the road as SelectItem does.
   host_->previewRow = Row(1);
   int stops = host_->previewStops;
-  list_->MediaListItemChangedHandler(Row(1));
+  ClickRow(Row(1));
+  EXPECT_EQ(list_->GetSelectedRows(), std::vector<wxTreeItemId>{Row(1)});
   EXPECT_EQ(host_->previewStops, stops);
-  list_->MediaListItemChangedHandler(Row(0));
+  ASSERT_EQ(host_->profiles.size(), 1u);
+  EXPECT_EQ(host_->profiles.front(), list_->GetMediaItemData(Row(1))->m_pProfile);
+  EXPECT_NE(host_->info.shown.Find("tone.wav"), wxNOT_FOUND);
+  Select(Row(0));
   EXPECT_EQ(host_->previewStops, stops + 1);
 
   list_->MediaListItemChangedHandler(wxTreeItemId());
