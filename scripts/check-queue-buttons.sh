@@ -177,13 +177,13 @@ while [ "$idle" -lt 6 ] && [ $SECONDS -lt 1800 ]; do
     echo "   two encoders: $(states)"
   fi
   if [ "$selected" = no ] && [ "$count" -eq 2 ]; then
-    sleep 3
+    sleep 1
     shot encoding-two
     click "$row_x" "$(row_y 0)"  # the first row: its encoder feeds the status line
-    sleep 1.5
+    sleep 1
     shot first-row-selected
     click "$log_x" "$log_y"  # the log window; the encoder writes to it when it ends
-    sleep 1.5
+    sleep 1
     shot log-window-while-encoding
     selected=yes
   fi
@@ -192,7 +192,7 @@ while [ "$idle" -lt 6 ] && [ $SECONDS -lt 1800 ]; do
     if [ -n "$first_pids" ] && [ -z "$third" ]; then
       third=$p
       echo "   third encoder $p started: $(states)"
-      sleep 2
+      sleep 1
       shot third-started
     fi
   done
@@ -216,7 +216,7 @@ echo "== 2. convert again, pause, resume"
 click "$encode_x" "$btn_y"
 answer_yes '^Convert Again$'
 wait_for 30 count_is 2 || echo "   not two encoders: $(encoders)"
-sleep 4
+sleep 2
 echo "   running: $(states)   $(sizes)"
 shot before-pause
 click "$encode_x" "$btn_y"  # the same button, now the pause button
@@ -239,7 +239,7 @@ echo "== 3. convert again, stop"
 click "$encode_x" "$btn_y"
 answer_yes '^Convert Again$'
 wait_for 30 count_is 2 || echo "   not two encoders: $(encoders)"
-sleep 4
+sleep 2
 stopped_pids=$(encoders)
 echo "   running: $(states)   $(sizes)"
 click "$stop_x" "$btn_y"
