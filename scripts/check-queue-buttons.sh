@@ -165,7 +165,12 @@ wait_for 10 sh -c "! xdotool search --onlyvisible --name '^open$' >/dev/null 2>&
 sleep 1
 shot added
 
+cpu_ticks() {  # cpu_ticks FIELD1 FIELD2: the program's /proc stat fields summed (clock ticks)
+  awk -v a="$1" -v b="$2" '{ sub(/^.*\) /, ""); print $(a - 2) + $(b - 2) }' "/proc/$app_pid/stat"
+}
+
 echo "== 1. convert with the job limit 2"
+gui_before=$(cpu_ticks 14 15) enc_before=$(cpu_ticks 16 17)
 click "$encode_x" "$btn_y"
 max=0 selected=no idle=0 first_pids= third=
 while [ "$idle" -lt 6 ] && [ $SECONDS -lt 1800 ]; do
@@ -202,6 +207,9 @@ while [ "$idle" -lt 6 ] && [ $SECONDS -lt 1800 ]; do
 done
 sleep 1.5
 echo "   most encoders at once: $max"
+gui=$(($(cpu_ticks 14 15) - gui_before)) enc=$(($(cpu_ticks 16 17) - enc_before))
+echo "   CPU while converting: program $gui ticks, its encoders $enc ticks" \
+  "($(awk -v g="$gui" -v e="$enc" 'BEGIN { printf "%.2f", e ? 100 * g / e : 0 }')%, clicks and repaints included)"
 shot all-finished
 probe_all
 echo "== the log button again (the first row's messages), then the second row"
