@@ -63,7 +63,7 @@ class CMediaListQueueHost : public JobQueueHost {
   // destroyed first (it kills every encoder before, so no end is reported later).
   void PostJobEnded() override {
     CMediaListWnd* wnd = m_pWnd;
-    wnd->CallAfter([wnd] { wnd->Queue().OnJobEnded(); });
+    wnd->CallAfter([wnd] { wnd->TickQueue(true); });
   }
 
  private:
@@ -102,9 +102,14 @@ void CMediaListWnd::OnFilePauseSelected(wxCommandEvent&) { Queue().OnFilePauseSe
 
 void CMediaListWnd::OnFileStopSelected(wxCommandEvent&) { Queue().OnFileStopSelected(); }
 
-void CMediaListWnd::OnTimer(wxTimerEvent&) {
+void CMediaListWnd::OnTimer(wxTimerEvent&) { TickQueue(false); }
+
+void CMediaListWnd::TickQueue(bool jobEnded) {
   Queue().SetOverwrite(m_bOverwrite);
-  Queue().OnTimer();
+  if (jobEnded)
+    Queue().OnJobEnded();
+  else
+    Queue().OnTimer();
   FollowSelectedRunner();
 }
 

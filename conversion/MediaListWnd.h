@@ -104,6 +104,9 @@ class CMediaListWnd : public CSkinPanel {
   void OnFilePauseSelected(wxCommandEvent& event);
   void OnFileStopSelected(wxCommandEvent& event);
   void OnTimer(wxTimerEvent& event);
+  // One pass of the queue: at the timer, or at once when a job's end was reported
+  // (`jobEnded`); then the selected row's outputs follow a newly started run.
+  void TickQueue(bool jobEnded);
   // Stop all; false when the user declined.
   bool StopEncoding();
   // Column 4 of a row: its state text, or its percentage while encoding or resuming.

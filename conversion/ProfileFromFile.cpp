@@ -107,12 +107,10 @@ bool CProfileFromFile::SetProfileFile(const wxString& path) {
   Cleanup();
   m_strFile = path;
   // A row's profile copy binds the file again, once per added file: the file is parsed
-  // once while it stays unchanged, the read records are shared and the completed
-  // values copied, so every copy has values of its own.
+  // once while it stays unchanged.
   const std::shared_ptr<const ProfileFileContent> content = ProfileFileCache::Get(m_strFile);
   if (!content || content->ProfileName(false).empty()) return false;
-  m_pFileVals = content->FileVals();
-  m_arrVals = content->CompletedVals();
+  LoadVals(*content);
   return true;
 }
 
@@ -142,16 +140,18 @@ wxArrayString CProfileFromFile::ParseList(const wxString& listPart) {
 }
 
 void CProfileFromFile::LoadVals() {
-  const std::shared_ptr<const ProfileFileContent> content = ProfileFileCache::Get(m_strFile);
-  if (!content) return;
-  for (const _ArgOptionVal& read : content->FileVals()) m_pFileVals.push_back(read);
-  for (const _ArgOptionVal& val : content->CompletedVals()) m_arrVals.push_back(val);
+  if (const std::shared_ptr<const ProfileFileContent> content = ProfileFileCache::Get(m_strFile))
+    LoadVals(*content);
 }
 
-void CProfileFromFile::LoadVals(const wxFileConfig& cfg) {
-  std::vector<_ArgOptionVal> fileVals;
-  ReadVals(cfg, fileVals, m_arrVals);
-  for (const _ArgOptionVal& read : fileVals) m_pFileVals.push_back(read);
+void CProfileFromFile::LoadVals(const ProfileFileContent& content) {
+  // The file's records are shared when none were read before; the completed values
+  // are copied, so every profile has values of its own.
+  if (m_pFileVals.empty())
+    m_pFileVals = content.FileVals();
+  else
+    for (const _ArgOptionVal& read : content.FileVals()) m_pFileVals.push_back(read);
+  m_arrVals.insert(m_arrVals.end(), content.CompletedVals().begin(), content.CompletedVals().end());
 }
 
 void CProfileFromFile::ReadVals(const wxFileConfig& cfg, std::vector<_ArgOptionVal>& fileVals,

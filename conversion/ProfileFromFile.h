@@ -6,6 +6,7 @@
 
 #include "conversion/Profile.h"
 
+class ProfileFileContent;
 class wxFileConfig;
 
 class CProfileFromFile : public CProfile {
@@ -34,7 +35,7 @@ class CProfileFromFile : public CProfile {
   bool SetProfileFile(const wxString& path);
   // Reads the options of section "Parameter" and completes them into m_arrVals.
   void LoadVals();
-  void LoadVals(const wxFileConfig& cfg);  // from a file already opened
+  void LoadVals(const ProfileFileContent& content);  // from a file already parsed
   // The options of an opened file's "Parameter" section, in table order, appended to
   // `fileVals` as the file gives them and to `completedVals` completed from the table.
   static void ReadVals(const wxFileConfig& cfg, std::vector<_ArgOptionVal>& fileVals,
