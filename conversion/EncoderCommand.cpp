@@ -8,6 +8,8 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include "foundation/UserFolders.h"
+
 namespace {
 
 // "%.2f" in the C locale.
@@ -99,7 +101,7 @@ wxString ChooseTargetName(const wxString& folder, const wxString& name, const wx
 
 wxString PrepareOutputFolder(const wxString& configured, const wxString& appName) {
   wxString folder = configured;
-  if (folder.empty()) folder = wxGetUserHome(wxString()) + "/Movies/" + appName;
+  if (folder.empty()) folder = DefaultOutputFolder(appName);
   if (!wxDirExists(folder)) wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
   return folder;
 }

@@ -56,7 +56,7 @@ wxString ChooseTargetName(const wxString& folder, const wxString& name, const wx
                           const wxString& source, bool overwrite,
                           const std::vector<wxString>& taken);
 
-// The destination folder: `configured`, or when it is empty the user's home +
-// "/Movies/" + `appName`. Created with every missing parent (mode 0777); a failure
+// The destination folder: `configured` as it stands, or when it is empty
+// DefaultOutputFolder(`appName`) (the desktop's videos folder + "/" + `appName`). Created with every missing parent (mode 0777); a failure
 // is not reported here (the encoder then fails to write).
 wxString PrepareOutputFolder(const wxString& configured, const wxString& appName);

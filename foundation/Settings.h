@@ -37,19 +37,28 @@ inline wxString HtmlHelp() { return g_pref.GetString("HtmlHelp", kBrisklet, "");
 // --- Media list
 // The job limit as text, read as a decimal integer by its user.
 inline wxString ProgressNum() { return g_pref.GetString("ProgressNum", kPreferences, "2"); }
+inline bool SetProgressNum(const wxString& text) { return g_pref.PutString("ProgressNum", text, kPreferences); }
 inline bool Overwrite() { return g_pref.GetInt("Overwrite", kPreferences, 0) != 0; }
+inline bool SetOverwrite(bool on) { return g_pref.PutInt("Overwrite", on ? 1 : 0, kPreferences); }
 inline wxString LastOpenPath() { return g_pref.GetString("last_openpath", kPreferences, ""); }
 inline bool SetLastOpenPath(const wxString& folder) { return g_pref.PutString("last_openpath", folder, kPreferences); }
 
 // --- Job start
-// The destination folder; empty means the default under the user's home.
+// The destination folder; empty means DefaultOutputFolder (foundation/UserFolders.h).
 inline wxString OutputDir() { return g_pref.GetString("OutputDir", kPreferences, ""); }
+inline bool SetOutputDir(const wxString& folder) { return g_pref.PutString("OutputDir", folder, kPreferences); }
+
+// --- Snapshots (preview player and the preferences' snapshot page)
+// The snapshot folder; empty means DefaultSnapshotFolder (foundation/UserFolders.h).
+inline wxString SnapPath() { return g_pref.GetString("SnapPath", kPreferences, ""); }
+inline bool SetSnapPath(const wxString& folder) { return g_pref.PutString("SnapPath", folder, kPreferences); }
 // The run architecture: "i386" reports an encoder's end from its exit waiter.
 inline wxString RunArch() { return g_pref.GetString("RunArch", kArch, "ppc"); }
 
 // --- Main window: skin folder and window position
 // The current skin's folder; "" means the default skin of the bundle.
 inline wxString LastSkin() { return g_pref.GetString("last_skin", kPreferences, ""); }
+inline bool SetLastSkin(const wxString& folder) { return g_pref.PutString("last_skin", folder, kPreferences); }
 // The window's saved top-left corner; both 0 means none saved (the window is centred).
 inline int WinX() { return g_pref.GetInt("WinX", kPreferences, 0); }
 inline int WinY() { return g_pref.GetInt("WinY", kPreferences, 0); }

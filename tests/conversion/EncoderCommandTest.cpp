@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/utils.h>
 
 #include "conversion/EncoderCommand.h"
@@ -132,15 +133,39 @@ TEST_F(TargetNameTest, TheSourceIsNeverTheTargetWhateverItsSpelling) {
   }
 }
 
-TEST_F(TargetNameTest, DefaultFolderIsCreated) {
+// The default destination is the desktop's videos folder + "/Morrowclip": the one
+// the XDG user-dirs file names, else home + "/Videos" (also when the file names only
+// the home folder itself). A configured folder is used as it stands.
+TEST_F(TargetNameTest, DefaultFolderIsTheDesktopsVideosFolder) {
   const wxString home = Dir() + "/home";
-  wxString saved;
-  const bool hadHome = wxGetEnv("HOME", &saved);
+  wxFileName::Mkdir(home + "/.config", 0777, wxPATH_MKDIR_FULL);
+  wxFileName::Mkdir(home + "/Filme", 0777, wxPATH_MKDIR_FULL);  // user-dirs name existing folders
+  wxString savedHome, savedConfig;
+  const bool hadHome = wxGetEnv("HOME", &savedHome);
+  const bool hadConfig = wxGetEnv("XDG_CONFIG_HOME", &savedConfig);
   wxSetEnv("HOME", home);
-  const wxString folder = PrepareOutputFolder("", "Morrowclip");
-  if (hadHome) wxSetEnv("HOME", saved);
-  EXPECT_EQ(folder, home + "/Movies/Morrowclip");
-  EXPECT_TRUE(wxDirExists(folder));
+  wxUnsetEnv("XDG_CONFIG_HOME");
+  struct Case {
+    const char* userDirs;  // nullptr: no user-dirs file
+    wxString expected;
+  };
+  const Case cases[] = {
+      {nullptr, home + "/Videos/Morrowclip"},
+      {"XDG_VIDEOS_DIR=\"$HOME/Filme\"\n", home + "/Filme/Morrowclip"},
+      {"XDG_VIDEOS_DIR=\"$HOME/\"\n", home + "/Videos/Morrowclip"},
+  };
+  for (const Case& c : cases) {
+    const wxString file = home + "/.config/user-dirs.dirs";
+    if (c.userDirs)
+      ASSERT_TRUE(mctest::WriteFile(file.ToStdString(), c.userDirs));
+    else if (wxFileExists(file))
+      wxRemoveFile(file);
+    const wxString folder = PrepareOutputFolder("", "Morrowclip");
+    EXPECT_EQ(folder, c.expected) << (c.userDirs ? c.userDirs : "no file");
+    EXPECT_TRUE(wxDirExists(folder)) << folder;
+  }
+  if (hadHome) wxSetEnv("HOME", savedHome);
+  if (hadConfig) wxSetEnv("XDG_CONFIG_HOME", savedConfig);
   const wxString given = Dir() + "/x/y";
   EXPECT_EQ(PrepareOutputFolder(given, "Morrowclip"), given);
   EXPECT_TRUE(wxDirExists(given));
