@@ -31,3 +31,9 @@ wxString DefaultOutputFolder(const wxString& appName) { return UserVideosFolder(
 wxString DefaultSnapshotFolder(const wxString& appName) {
   return UserPicturesFolder() + "/" + appName;
 }
+
+wxString PrepareSnapshotFolder(const wxString& configured, const wxString& appName) {
+  const wxString folder = configured.empty() ? DefaultSnapshotFolder(appName) : configured;
+  if (!wxFileName::Exists(folder)) wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
+  return folder;
+}

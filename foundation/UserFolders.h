@@ -14,3 +14,8 @@ wxString UserPicturesFolder();
 // UserVideosFolder() (or UserPicturesFolder()) + "/" + `appName`.
 wxString DefaultOutputFolder(const wxString& appName);
 wxString DefaultSnapshotFolder(const wxString& appName);
+
+// The snapshot folder: `configured` as it stands, or when it is empty
+// DefaultSnapshotFolder(`appName`). Created with every missing parent (mode 0777)
+// unless something of that name exists already (a plain file is left alone).
+wxString PrepareSnapshotFolder(const wxString& configured, const wxString& appName);

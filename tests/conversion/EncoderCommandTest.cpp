@@ -10,6 +10,7 @@
 #include "conversion/EncoderCommand.h"
 #include "conversion/HyrRedirect.h"
 #include "conversion/ProfileFromFile.h"
+#include "foundation/UserFolders.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -169,6 +170,26 @@ TEST_F(TargetNameTest, DefaultFolderIsTheDesktopsVideosFolder) {
   const wxString given = Dir() + "/x/y";
   EXPECT_EQ(PrepareOutputFolder(given, "Morrowclip"), given);
   EXPECT_TRUE(wxDirExists(given));
+}
+
+// The snapshot folder: the pictures folder + "/Morrowclip" created when nothing is
+// stored; a stored folder as it stands; a plain file of that name left alone.
+TEST_F(TargetNameTest, SnapshotFolderIsThePicturesFolder) {
+  const wxString home = Dir() + "/snaphome";
+  wxString savedHome, savedConfig;
+  const bool hadHome = wxGetEnv("HOME", &savedHome);
+  const bool hadConfig = wxGetEnv("XDG_CONFIG_HOME", &savedConfig);
+  wxSetEnv("HOME", home);
+  wxUnsetEnv("XDG_CONFIG_HOME");
+  const wxString folder = PrepareSnapshotFolder("", "Morrowclip");
+  if (hadHome) wxSetEnv("HOME", savedHome);
+  if (hadConfig) wxSetEnv("XDG_CONFIG_HOME", savedConfig);
+  EXPECT_EQ(folder, home + "/Pictures/Morrowclip");
+  EXPECT_TRUE(wxDirExists(folder));
+  const wxString file = Dir() + "/plain";
+  ASSERT_TRUE(mctest::WriteFile(file.ToStdString(), "x"));
+  EXPECT_EQ(PrepareSnapshotFolder(file, "Morrowclip"), file);
+  EXPECT_TRUE(wxFileExists(file));
 }
 
 }  // namespace
