@@ -7,7 +7,9 @@
 #include <wx/textctrl.h>
 
 #include "conversion/AdvPropCtrl.h"
+#include "conversion/ProfileFilterRules.h"
 #include "conversion/ProfileFromFile.h"
+#include "conversion/PropertyDlg.h"
 #include "conversion/PropfileSetHost.h"
 #include "conversion/PropfileSetRules.h"
 #include "foundation/AButton.h"
@@ -161,7 +163,7 @@ int CPropfileSet::InitProfile() {
 }
 
 int CPropfileSet::LoadUserProfile() {
-  return ReadUserProfiles(g_pref.GetAppBuddleDir() + "/preferences.ini", m_arrUserProfiles);
+  return ReadUserProfiles(UserProfilesPath(g_pref.GetAppBuddleDir()), m_arrUserProfiles);
 }
 
 int CPropfileSet::FillProfile() { return LoadProfile(g_pref.GetAppBuddleDir() + "/profile/*.pf"); }
@@ -288,7 +290,14 @@ void CPropfileSet::OnCbnSelchangeProfile(wxCommandEvent& event) {
     return;
   }
   const PreferencesHook& hook = PreferencesHookSlot();
-  const bool changed = hook ? hook(this, kProfilesPage) : false;
+  bool changed = false;
+  if (hook) {
+    changed = hook(this, kProfilesPage);
+  } else {
+    CPropertyDlg dialog(this, kProfilesPage);
+    dialog.ShowModal();
+    changed = dialog.IsProfileChanged();
+  }
   if (changed) InitProfile();
   if (m_nCurSel < static_cast<int>(m_pProfileCombo->GetCount())) {
     m_pProfileCombo->SetSelection(m_nCurSel);

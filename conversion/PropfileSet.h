@@ -81,10 +81,9 @@ class CPropfileSet : public CSkinPanel {
   void OnChangePath(wxCommandEvent& event);
   void OnEncodingStateChanged(wxCommandEvent& event);
 
-  // Test seam and hand-over point of the "Custom..." entry: runs the profile filter
-  // (the preferences dialog on its profiles page `page`) modally over `parent` and
-  // returns true when the filter changed. Without a hook nothing is shown and the
-  // result is false.
+  // Test seam of the "Custom..." entry: runs the profile filter (the preferences
+  // dialog on its profiles page `page`) modally over `parent` and returns true when
+  // the filter changed. Without a hook the preferences dialog runs.
   using PreferencesHook = std::function<bool(wxWindow* parent, int page)>;
   static void SetPreferencesHook(PreferencesHook hook);
 

@@ -15,6 +15,11 @@ enum : int {
   IDC_STOP = 1012,  // the media list's stop-encoding button and the player's stop button
   IDC_PROFILE_COMBO = 1018,  // the side bar's profile chooser
   IDC_OUTPUT_NAME = 1020,    // the side bar's output-name field
+  IDC_OUTPUT_DIR = 1020,     // the destination panel's folder field
+  IDC_OUTPUT_BROWSE = 1021,  // the destination panel's Browse button
+  IDC_OUTPUT_OPEN = 1023,    // the destination panel's Open button
+  IDC_OUTPUT_STATUS = 1031,  // the destination panel's hidden status field
+  IDC_OUTPUT_LABEL = 1033,   // the destination panel's hidden label
   IDC_ENCODE = 1034,
   IDC_LOG_BUTTON = 1038,
   IDC_VIDEO_PANEL = 1039,
@@ -27,9 +32,18 @@ enum : int {
   IDC_TAB_ADVANCED = 1065,   // the side bar's advanced tab
   IDC_OPTION_LIST = 1066,    // the advanced pane's option list
   IDC_ADV_PROP = 1067,       // the side bar's advanced option pane
+  IDC_PREF_TAB_GENERAL = 1071,  // the preferences dialog's tabs
+  IDC_PREF_TAB_SNAP = 1072,
+  IDC_PREF_TAB_ADVANCE = 1073,
+  IDC_PROFILES_CHECK_ALL = 1080,    // the profiles page's check-all button
+  IDC_PROFILES_UNCHECK_ALL = 1081,  // the profiles page's uncheck-all button
   IDC_OPEN_SNAP_FOLDER = 1105,
   IDC_SNAPSHOT = 1106,
+  IDC_SNAP_BROWSE = 1109,    // the snapshot page's Browse button
+  IDC_OVERWRITE = 1110,      // the general page's overwrite choice
+  IDC_PROGRESS_NUM = 1111,   // the general page's job-limit combo
   IDC_TRIM = 1112,
+  IDC_SNAP_OPEN = 1113,      // the snapshot page's Open button
 };
 
 // Menu commands, from 32771 upward.

@@ -47,6 +47,7 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
   EVT_CLOSE(CMainFrame::OnClose)
   EVT_IDLE(CMainFrame::OnIdle)
   EVT_BUTTON(ids::IDC_LOG_BUTTON, CMainFrame::OnLogButton)
+  EVT_MENU(wxID_PREFERENCES, CMainFrame::OnSettingsPreferences)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(const wxString& title)

@@ -13,9 +13,11 @@
 
 #include <wx/frame.h>
 
+#include <functional>
 #include <memory>
 
 #include "conversion/MediaListHost.h"
+#include "conversion/OutputPanelHost.h"
 #include "conversion/PropfileSetHost.h"
 #include "conversion/StatusPoster.h"
 #include "foundation/SkinInfo.h"
@@ -39,7 +41,10 @@ struct MainFrameLayout {
   wxPoint logButton;
 };
 
-class CMainFrame : public wxFrame, public CMediaListHost, public CPropfileSetHost {
+class CMainFrame : public wxFrame,
+                   public CMediaListHost,
+                   public CPropfileSetHost,
+                   public COutputPanelHost {
  public:
   explicit CMainFrame(const wxString& title);
   ~CMainFrame() override;
@@ -68,10 +73,28 @@ class CMainFrame : public wxFrame, public CMediaListHost, public CPropfileSetHos
   // What the side bar reaches through its parent: the media list's profiles.
   void SetProfile(CProfile* profile) override;
   void GetProfileList(ProfileList& list) override;
+  // What the destination panel reaches through its parent: the media list's state.
+  bool IsEncoding(bool withWaiting) override;
   void ShowGauge(int percent) override;
   void HideGauge() override;
   void PostEncodingStateChanged(bool busy) override;
   MainFrameLayout ComputeLayout(const wxSize& client) const;
+
+  // The Preferences command (MainFramePreferences.cpp): runs the preferences dialog on
+  // its general page, then hands its overwrite choice and job limit to the media list
+  // and reloads the side bar's profiles when the filter changed, confirmed or
+  // cancelled alike.
+  void OnSettingsPreferences(wxCommandEvent& event);
+  // What the preferences dialog reports after its run.
+  struct PreferencesResults {
+    bool overwrite = false;
+    int maxProgressNum = 0;
+    bool profileChanged = false;
+  };
+  // Test seam of the Preferences command: runs instead of the dialog and gives its
+  // results. An empty hook restores the dialog.
+  using PreferencesDialogHook = std::function<PreferencesResults(wxWindow* parent)>;
+  static void SetPreferencesDialogHook(PreferencesDialogHook hook);
   // The skin's "Width" x "Height".
   wxSize GetSkinSize() const;
 

@@ -1,5 +1,5 @@
 // The main window's side of the links between its panels: the media list's to its
-// siblings, and the profile side bar's to the media list.
+// siblings, the profile side bar's and the destination panel's to the media list.
 #include <algorithm>
 
 #include <wx/gauge.h>
@@ -73,4 +73,8 @@ void CMainFrame::OnLogButton(wxCommandEvent&) {
   m_pLogWnd->Show();
   m_pLogWnd->Raise();
   m_pLogWnd->ShowLog();
+}
+
+bool CMainFrame::IsEncoding(bool withWaiting) {
+  return m_pMediaListWnd && m_pMediaListWnd->IsEncoding(withWaiting);
 }
