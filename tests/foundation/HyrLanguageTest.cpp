@@ -304,11 +304,12 @@ TEST(ShippedLanguages, EnglishAndFrenchHoldTheSameTexts) {
   EXPECT_EQ(ids(english.m_arrStrings), ids(french.m_arrStrings));
   EXPECT_EQ(english.m_arrMenuStrings.GetCount(), 20u);
   EXPECT_EQ(english.m_arrDialogStrings.GetCount(), 11u);
-  EXPECT_EQ(english.m_arrStrings.GetCount(), 349u);
+  EXPECT_EQ(english.m_arrStrings.GetCount(), 350u);
 
   for (uint32_t title : {0x7000u, 0x6FFFu, 0x7004u, 0x7001u, 0x7002u})
     EXPECT_FALSE(english.GetSubMenuItem(title).empty()) << std::hex << title;
   EXPECT_EQ(english.GetString(104), "Waiting");
+  EXPECT_EQ(english.GetString(715), "You may not write to this folder.");  // not 104 again
   EXPECT_EQ(english.GetString(173), "Files are still being converted. Quit anyway?");
   EXPECT_EQ(english.GetSubMenuItem(32903), "About ");  // the display name follows directly
   EXPECT_EQ(french.GetSubMenuItem(0x7000), wxString::FromUTF8("Fichier"));
