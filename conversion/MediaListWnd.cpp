@@ -79,9 +79,7 @@ CMediaListWnd::CMediaListWnd(wxWindow* parent)
       m_nListTop(78),
       m_nLeftMargin(0),
       m_nRightMargin(0) {
-  // The job limit: the leading decimal digits of the stored text, 0 without any.
-  const wxString limit = settings::ProgressNum();
-  CreateQueue(static_cast<int>(std::strtol(limit.utf8_str().data(), nullptr, 10)));
+  CreateQueue(settings::MaxProgressNum());
   ReadLayoutValues();
   m_bOverwrite = settings::Overwrite();
   CreateChildren();

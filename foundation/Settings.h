@@ -3,6 +3,8 @@
 // here, never as key strings in windows. GUI thread only, like the store itself.
 #pragma once
 
+#include <cstdlib>
+
 #include <wx/string.h>
 
 #include "foundation/AppPref.h"
@@ -38,6 +40,8 @@ inline wxString HtmlHelp() { return g_pref.GetString("HtmlHelp", kBrisklet, "");
 // The job limit as text, read as a decimal integer by its user.
 inline wxString ProgressNum() { return g_pref.GetString("ProgressNum", kPreferences, "2"); }
 inline bool SetProgressNum(const wxString& text) { return g_pref.PutString("ProgressNum", text, kPreferences); }
+// The job limit: the leading decimal digits of "ProgressNum", 0 without any.
+inline int MaxProgressNum() { return static_cast<int>(std::strtol(ProgressNum().utf8_str().data(), nullptr, 10)); }
 inline bool Overwrite() { return g_pref.GetInt("Overwrite", kPreferences, 0) != 0; }
 inline bool SetOverwrite(bool on) { return g_pref.PutInt("Overwrite", on ? 1 : 0, kPreferences); }
 inline wxString LastOpenPath() { return g_pref.GetString("last_openpath", kPreferences, ""); }

@@ -1,13 +1,20 @@
 #include "foundation/StaticLink.h"
 
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 
 #include "platform/LaunchBrowser.h"
+
+namespace {
+// Pen and brush colour of the link's (empty) background drawing.
+wxColour LinkBlue() { return wxColour(0, 0, 255); }
+}  // namespace
 
 wxBEGIN_EVENT_TABLE(CStaticLink, wxGenericStaticText)
   EVT_LEFT_DOWN(CStaticLink::OnLeftDown)
   EVT_ENTER_WINDOW(CStaticLink::OnEnter)
   EVT_LEAVE_WINDOW(CStaticLink::OnLeave)
+  EVT_ERASE_BACKGROUND(CStaticLink::OnErase)
 wxEND_EVENT_TABLE()
 
 CStaticLink::CStaticLink(wxWindow* parent, wxWindowID id, const wxString& label,
@@ -33,3 +40,16 @@ void CStaticLink::OnLeftDown(wxMouseEvent& event) { LaunchBrowser(GetAddress());
 void CStaticLink::OnEnter(wxMouseEvent& event) { SetCursor(wxCursor(wxCURSOR_HAND)); }
 
 void CStaticLink::OnLeave(wxMouseEvent& event) { SetCursor(wxCursor(wxCURSOR_ARROW)); }
+
+void CStaticLink::OnErase(wxEraseEvent& event) {
+  if (wxDC* dc = event.GetDC()) {
+    dc->SetPen(wxPen(LinkBlue(), 1, wxPENSTYLE_SOLID));
+    dc->SetBrush(wxBrush(LinkBlue(), wxBRUSHSTYLE_SOLID));
+  }
+}
+
+void CStaticLink::OnPaint(wxPaintEvent& event) {
+  wxPaintDC dc(this);
+  dc.SetPen(wxPen(LinkBlue(), 1, wxPENSTYLE_SOLID));
+  dc.SetBackground(wxBrush(LinkBlue(), wxBRUSHSTYLE_SOLID));
+}

@@ -1,7 +1,8 @@
 // Hyperlink label: underlined text that shows a hand pointer while the pointer is over
 // it and on a left press opens its target through LaunchBrowser (a web address, or
 // "mailto:" + the target for a mail link). Built on the generic static text, which is
-// a real window on GTK and so receives enter, leave and mouse events. Also wxFlyWord,
+// a real window on GTK and so receives enter, leave and mouse events; its background
+// is left unpainted, so the text stands on whatever its parent paints. Also wxFlyWord,
 // a plain static text. GUI thread only.
 #pragma once
 
@@ -23,6 +24,12 @@ class CStaticLink : public wxGenericStaticText {
   void OnLeftDown(wxMouseEvent& event);
   void OnEnter(wxMouseEvent& event);
   void OnLeave(wxMouseEvent& event);
+  // Sets a blue pen and brush on the event's device context and draws nothing; the
+  // event is consumed, so no background is painted behind the text.
+  void OnErase(wxEraseEvent& event);
+  // Selects a blue pen and background brush into a paint device context and draws
+  // nothing. No event table row names it: the label is painted by the base class.
+  void OnPaint(wxPaintEvent& event);
 
  private:
   wxString m_strTarget;

@@ -13,6 +13,7 @@ BrowserHook& Hook() {
 
 bool LaunchBrowser(const wxString& url) {
   if (Hook()) return Hook()(url);
+  if (url.empty()) return true;  // nothing to open: no opener is started
   return StartDesktopOpener(std::string(url.utf8_str()));
 }
 

@@ -10,7 +10,7 @@
 
 // Opens `url`. False only when no opener could be started (no `xdg-open` on the
 // search path, or the process could not be created); whether the browser then shows
-// the address is not reported.
+// the address is not reported. An empty address starts nothing and gives true.
 bool LaunchBrowser(const wxString& url);
 
 // Replaces the opener: every later LaunchBrowser call hands its address to `hook`

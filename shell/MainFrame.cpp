@@ -42,14 +42,6 @@ void Place(wxWindow* window, const wxRect& rect) {
 
 CMainFrame* GetMainFrm() { return g_pMainFrm; }
 
-wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
-  EVT_SIZE(CMainFrame::OnSize)
-  EVT_CLOSE(CMainFrame::OnClose)
-  EVT_IDLE(CMainFrame::OnIdle)
-  EVT_BUTTON(ids::IDC_LOG_BUTTON, CMainFrame::OnLogButton)
-  EVT_MENU(wxID_PREFERENCES, CMainFrame::OnSettingsPreferences)
-wxEND_EVENT_TABLE()
-
 CMainFrame::CMainFrame(const wxString& title)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
               "frame") {
@@ -62,7 +54,7 @@ CMainFrame::CMainFrame(const wxString& title)
   m_skinInfo.Load(g_skinMgr.m_strSkinPath);
   ReadLayoutValues();
   m_pLogButton->LoadButtonSkin("log", false, wxSize(0, 0));
-  // The menu bar, built by the command routing, is attached here.
+  SetMenuBar(CreateMenuBar());
   PlaceChildren();
   ApplySkinSize();
   const wxSize skin = GetSkinSize();

@@ -31,7 +31,11 @@ class CPlayerWnd;
 class CPropfileSet;
 class CStatusBarWnd;
 class CTitleBar;
+class HyrRedir;
 class wxGauge;
+class wxMenuBar;
+class wxTimerEvent;
+class wxUpdateUIEvent;
 
 // The rectangles PlaceChildren gives the children, from the client size, the "Main"
 // values, whether the gauge shows and the log button's width. Sizes are as computed
@@ -90,6 +94,7 @@ class CMainFrame : public wxFrame,
     bool overwrite = false;
     int maxProgressNum = 0;
     bool profileChanged = false;
+    int result = 0;  // the modal result: wxID_OK or wxID_CANCEL
   };
   // Test seam of the Preferences command: runs instead of the dialog and gives its
   // results. An empty hook restores the dialog.
@@ -97,6 +102,32 @@ class CMainFrame : public wxFrame,
   static void SetPreferencesDialogHook(PreferencesDialogHook hook);
   // The skin's "Width" x "Height".
   wxSize GetSkinSize() const;
+
+  // --- Menu bar and commands (MainFrameMenu.cpp, MainFrameCommands.cpp)
+  // The five menus in the current language, the current language checked.
+  wxMenuBar* CreateMenuBar();
+  // The help page's address: "file://" + `resources` + "/readme.htm", with "%", blanks,
+  // "#" and "?" of the folder percent-encoded.
+  static wxString HelpAddress(const wxString& resources);
+
+  // --- Operations no event or caller reaches (MainFrameSpare.cpp)
+  // Shows the gauge while a row is encoding, hides it otherwise, and lays out again.
+  void OnTimer(wxTimerEvent& event);
+  // Tiles the skin folder's "background.bmp" over the client area 20 pixels inside
+  // its edges, on the event's device context (nothing without one).
+  void OnErase(wxEraseEvent& event);
+  // Fills `area` of `dc` with copies of `tile` from the area's top-left corner: the
+  // tile is doubled across and down until it covers the area, then drawn once, cut.
+  void DoDraw(wxDC& dc, const wxBitmap& tile, const wxRect& area);
+  // Ends the job of the row whose runner is `redir` through the media list's queue.
+  int TerminateProcessHandler(HyrRedir* redir);
+  // Makes `profile` the media list's current profile and shows it in the side bar.
+  void ChangeProfile(CProfile* profile);
+  void SetEncodingState(bool encoding) {}
+  void OnEditCheckAll(wxCommandEvent& event) {}
+  void OnEditCheckAllSelect(wxCommandEvent& event) {}
+  void OnEditUncheckAll(wxCommandEvent& event) {}
+  void OnEditUncheckAllSelect(wxCommandEvent& event) {}
 
   CTitleBar* m_pTitleBar = nullptr;
   CMediaListWnd* m_pMediaListWnd = nullptr;
@@ -134,8 +165,46 @@ class CMainFrame : public wxFrame,
   void OnSize(wxSizeEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnIdle(wxIdleEvent& event);
-  // The log button: shows and raises the log window with the latest messages.
+  // The log button: titles, shows and raises the log window with the latest messages.
   void OnLogButton(wxCommandEvent& event);
+
+  // Command and update-UI handlers of the menu bar (MainFrameCommands.cpp); the file
+  // commands go to the media list unchanged.
+  void OnUpdateFileAdd(wxUpdateUIEvent& event);
+  void OnFileAdd(wxCommandEvent& event);
+  void OnUpdateFileRemove(wxUpdateUIEvent& event);
+  void OnFileRemove(wxCommandEvent& event);
+  void OnUpdateFileClear(wxUpdateUIEvent& event);
+  void OnFileClear(wxCommandEvent& event);
+  // The media list's answer, then the item reads "pause" while rows are at work.
+  void OnUpdateFileEncode(wxUpdateUIEvent& event);
+  void OnFileEncode(wxCommandEvent& event);
+  void OnUpdateFileTrim(wxUpdateUIEvent& event);
+  void OnFileTrim(wxCommandEvent& event);
+  void OnUpdateFileStop(wxUpdateUIEvent& event);
+  void OnFileStop(wxCommandEvent& event);
+  void OnUpdateFileEncodeSelected(wxUpdateUIEvent& event);
+  void OnFileEncodeSelected(wxCommandEvent& event);
+  void OnUpdateFilePauseSelected(wxUpdateUIEvent& event);
+  void OnFilePauseSelected(wxCommandEvent& event);
+  void OnUpdateFileStopSelected(wxUpdateUIEvent& event);
+  void OnFileStopSelected(wxCommandEvent& event);
+  void OnUpdateFileExit(wxUpdateUIEvent& event);
+  void OnFileExit(wxCommandEvent& event);
+  void OnUpdateChangeSkin(wxUpdateUIEvent& event) {}
+  void OnChangeSkin(wxCommandEvent& event);
+  // Loads the chosen language, relabels the menus, lays the window out again and
+  // stores the language (MainFrameMenu.cpp).
+  void OnLanguageSelection(wxCommandEvent& event);
+  void OnUpdateHelpContents(wxUpdateUIEvent& event) {}
+  void OnHelpContents(wxCommandEvent& event);
+  void OnUpdateHelpAbout(wxUpdateUIEvent& event) {}
+  void OnHelpAbout(wxCommandEvent& event);
+  void OnUpdateFileProperties(wxUpdateUIEvent& event);
+  void OnFileProperties(wxCommandEvent& event) {}
+  void OnUpdateSettingsPreferences(wxUpdateUIEvent& event) {}
+  void OnShowInfomation(wxCommandEvent& event);
+  void OnFeedBack(wxCommandEvent& event);
 
   wxDECLARE_EVENT_TABLE();
 };
@@ -143,3 +212,7 @@ class CMainFrame : public wxFrame,
 // The main window while it exists; null before its constructor ran and after its
 // destructor.
 CMainFrame* GetMainFrm();
+
+// Loads every folder + "/*.png" file and shows a message box titled "Message" with
+// the path of each one that does not load, in name order. Nothing calls it.
+void ExamingBmp(const wxString& folder);

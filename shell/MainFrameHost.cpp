@@ -8,10 +8,15 @@
 #include "conversion/MediaListWnd.h"
 #include "conversion/PropfileSet.h"
 #include "foundation/Events.h"
+#include "foundation/HyrLanguage.h"
 #include "conversion/StatusPoster.h"
 #include "shell/InfoDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/StatusBarWnd.h"
+
+namespace {
+constexpr uint32_t kTextLogTitle = 755;  // the log window's title
+}  // namespace
 
 CFileInfoView* CMainFrame::GetInfoView() { return m_pInfoDlg; }
 
@@ -70,9 +75,10 @@ void CMainFrame::PostEncodingStateChanged(bool busy) {
 
 void CMainFrame::OnLogButton(wxCommandEvent&) {
   if (!m_pLogWnd) return;
+  m_pLogWnd->SetTitle(g_language.GetString(kTextLogTitle));
   m_pLogWnd->Show();
-  m_pLogWnd->Raise();
   m_pLogWnd->ShowLog();
+  m_pLogWnd->Raise();
 }
 
 bool CMainFrame::IsEncoding(bool withWaiting) {

@@ -22,7 +22,7 @@ void CMainFrame::OnSettingsPreferences(wxCommandEvent& event) {
   } else {
     // The modal result does not matter: every page stored its setting already.
     CPropertyDlg dialog(this, 0);
-    dialog.ShowModal();
+    results.result = dialog.ShowModal();
     results.overwrite = dialog.IsOverwrite();
     results.maxProgressNum = dialog.GetMaxProgressNum();
     results.profileChanged = dialog.IsProfileChanged();

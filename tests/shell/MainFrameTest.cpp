@@ -124,11 +124,12 @@ TEST_F(MainFrameTest, SkinSizeIsTheMinimumAndExtraSpaceGoesToTheLeftColumn) {
   CMainFrame* frame = new CMainFrame("Morrowclip");
   frame->Show();
   Serve();
-  EXPECT_EQ(frame->GetMinSize(), wxSize(880, 660));
+  EXPECT_EQ(frame->GetClientSize(), wxSize(880, 660));
+  EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
   frame->SetSize(500, 400);
   Serve();
-  EXPECT_EQ(frame->GetSize(), wxSize(880, 660));
-  frame->SetSize(1100, 760);
+  EXPECT_EQ(frame->GetClientSize(), wxSize(880, 660));
+  frame->SetClientSize(1100, 760);
   Serve();
   EXPECT_EQ(RectOf(frame->m_pMediaListWnd), wxRect(8, 8, 776, 680));
   EXPECT_EQ(RectOf(frame->m_pPlayerWnd), wxRect(792, 484, 300, 270));
@@ -227,17 +228,14 @@ TEST_F(MainFrameTest, LanguageChangeTakesTheLanguageSkinFile) {
   frame->RefreshLanguage();
   g_language.m_strLangCode = saved;
   Serve();
-  EXPECT_EQ(frame->GetSize(), wxSize(940, 660));
-  EXPECT_EQ(frame->GetMinSize(), wxSize(940, 660));
+  EXPECT_EQ(frame->GetClientSize(), wxSize(940, 660));
+  EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
   EXPECT_EQ(frame->m_pMediaListWnd->GetSize().x, 940 - 300 - 8 - 16);
 }
 
 TEST_F(MainFrameTest, MenuBarInsideTheFrameLeavesTheSkinsClientArea) {
   CMainFrame* frame = new CMainFrame("Morrowclip");
-  auto* bar = new wxMenuBar;
-  bar->Append(new wxMenu, "File");
-  frame->SetMenuBar(bar);
-  frame->RefreshLanguage();  // sizes the window again, now with its menu bar
+  ASSERT_NE(frame->GetMenuBar(), nullptr);
   frame->Show();
   EXPECT_TRUE(mctest::RunLoopUntil([&] { return frame->GetClientSize() == wxSize(880, 660); }));
   EXPECT_EQ(frame->GetClientSize(), wxSize(880, 660));
