@@ -178,6 +178,10 @@ class CMainFrame : public wxFrame,
   void OnFileClear(wxCommandEvent& event);
   // The media list's answer, then the item reads "pause" while rows are at work.
   void OnUpdateFileEncode(wxUpdateUIEvent& event);
+  // Labels item `id` of the third menu "pause" while rows are at work, "start"
+  // otherwise. Also called when the busy state changes: the toolkit updates a menu
+  // as it opens and keeps the width it had, so a longer label set then is cut off.
+  void RelabelEncodeItem(int id);
   void OnFileEncode(wxCommandEvent& event);
   void OnUpdateFileTrim(wxUpdateUIEvent& event);
   void OnFileTrim(wxCommandEvent& event);

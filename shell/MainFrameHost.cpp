@@ -9,6 +9,7 @@
 #include "conversion/PropfileSet.h"
 #include "foundation/Events.h"
 #include "foundation/HyrLanguage.h"
+#include "foundation/Ids.h"
 #include "conversion/StatusPoster.h"
 #include "shell/InfoDlg.h"
 #include "shell/MainFrame.h"
@@ -67,6 +68,7 @@ void CMainFrame::HideGauge() {
 }
 
 void CMainFrame::PostEncodingStateChanged(bool busy) {
+  RelabelEncodeItem(ids::MenuItemId(ids::ID_FILE_ENCODE));
   if (!m_pPropfileSet) return;
   wxCommandEvent event(wxEVT_ENCODING_STATE_CHANGED, 0);
   event.SetInt(busy ? 1 : 0);

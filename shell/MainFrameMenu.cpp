@@ -96,7 +96,10 @@ wxMenuBar* CMainFrame::CreateMenuBar() {
 
 void CMainFrame::OnUpdateFileEncode(wxUpdateUIEvent& event) {
   if (m_pMediaListWnd) m_pMediaListWnd->OnUpdateFileEncode(event);
-  const int id = event.GetId();
+  RelabelEncodeItem(event.GetId());
+}
+
+void CMainFrame::RelabelEncodeItem(int id) {
   wxMenu* menu = MenuAt(this, kConvertMenuPos);
   if (id == 0 || !menu) return;
   wxMenuItem* item = menu->FindItem(id);
@@ -117,6 +120,7 @@ void CMainFrame::OnLanguageSelection(wxCommandEvent& event) {
   g_language.SetLanguage(g_language.m_arrLanguages[index]);
   g_language.SetMenuBar(GetMenuBar());
   LabelStandardItems(GetMenuBar());
+  RelabelEncodeItem(ids::MenuItemId(ids::ID_FILE_ENCODE));  // the relabelling wrote "start"
   RefreshLanguage();
   settings::SetLanguage(g_language.GetLanguage());
 }

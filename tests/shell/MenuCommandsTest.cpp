@@ -306,6 +306,14 @@ TEST_F(MenuTest, EachCommandReachesItsHandler) {
   List()->m_pTimer->Stop();
   EXPECT_EQ(Data(0)->m_nState, ES_WAITING);
   EXPECT_EQ(Data(1)->m_nState, ES_WAITING);
+  // The encode item is relabelled as the state changes, before any menu opens, and
+  // keeps its busy label through a language change.
+  EXPECT_EQ(Label(MenuItemId(ids::ID_FILE_ENCODE)), "Pause Converting");
+  Post(MenuItemId(ids::ID_LANGUAGE_FIRST + 1));
+  List()->m_pTimer->Stop();
+  EXPECT_EQ(Label(MenuItemId(ids::ID_FILE_ENCODE)), "Mettre la conversion en pause");
+  Post(MenuItemId(ids::ID_LANGUAGE_FIRST));
+  List()->m_pTimer->Stop();
   answer = wxNO;  // stop asks first
   Post(MenuItemId(ids::ID_FILE_STOP));
   ASSERT_EQ(asked.size(), 1u);
@@ -314,6 +322,7 @@ TEST_F(MenuTest, EachCommandReachesItsHandler) {
   answer = wxYES;
   Post(MenuItemId(ids::ID_FILE_STOP));
   EXPECT_NE(Data(1)->m_nState, ES_WAITING);
+  EXPECT_EQ(Label(MenuItemId(ids::ID_FILE_ENCODE)), "Start Converting");
 
   Post(MenuItemId(ids::ID_FILE_CLEAR));
   EXPECT_EQ(List()->GetItemCount(), 0);
