@@ -509,7 +509,9 @@ TEST_F(MenuTest, AboutBoxShowsTheApplicationInformation) {
       EXPECT_EQ(about->GetPosition(), wxPoint((wxSystemSettings::GetMetric(wxSYS_SCREEN_X) - 440) / 2,
                                               (wxSystemSettings::GetMetric(wxSYS_SCREEN_Y) - 245) / 2));
       EXPECT_EQ(about->m_bmpBackground.IsOk(), picture);
-      if (picture) EXPECT_EQ(about->m_bmpBackground.GetSize(), wxSize(440, 285));
+      if (picture) {
+        EXPECT_EQ(about->m_bmpBackground.GetSize(), wxSize(440, 285));
+      }
       EXPECT_EQ(about->m_pVersionText->GetLabel(), "Clip Studio 0.1");
       EXPECT_EQ(about->m_pCopyrightText->GetLabel(), g_pref.GetAppInfo()->strCopyRight);
       EXPECT_FALSE(about->m_pCopyrightText->GetLabel().empty());
