@@ -12,6 +12,8 @@ extern "C" {
 }
 
 #include "medialib/FfSource.h"
+#include "medialib/MovEnc.h"
+#include "medialib/X264Enc.h"
 
 namespace medialib {
 
@@ -24,6 +26,8 @@ void ml_register_all() {
     // FFmpeg 5.1 registers its own formats statically; the system's own readers
     // are found by ml_open's rules. Nothing else runs here, once.
     av_log_set_level(AV_LOG_ERROR);
+    movenc_init();
+    ml_register_encoder(&x264_encoder);
   });
 }
 
