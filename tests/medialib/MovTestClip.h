@@ -161,6 +161,28 @@ class LogCatcher {
   int level_;
 };
 
+// A YUV 4:2:0 test picture that moves with `i` (its pts).
+inline AVFrame* TestPicture(int w, int h, int i) {
+  AVFrame* f = av_frame_alloc();
+  f->format = AV_PIX_FMT_YUV420P;
+  f->width = w;
+  f->height = h;
+  av_frame_get_buffer(f, 0);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const bool square = x >= 20 + 4 * i && x < 80 + 4 * i && y >= 40 && y < 100;
+      f->data[0][y * f->linesize[0] + x] = square ? 235 : static_cast<uint8_t>(16 + (x * 2 + y + i) % 200);
+    }
+  }
+  for (int p = 1; p < 3; ++p) {
+    for (int y = 0; y < h / 2; ++y) {
+      for (int x = 0; x < w / 2; ++x) f->data[p][y * f->linesize[p] + x] = static_cast<uint8_t>(128 + (p == 1 ? x : y) / 4);
+    }
+  }
+  f->pts = i;
+  return f;
+}
+
 inline std::string Hex(const std::string& b) {
   std::string out;
   char two[4];

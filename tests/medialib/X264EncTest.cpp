@@ -12,6 +12,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
+#include "MovTestClip.h"
 #include "medialib/X264Enc.h"
 #include "support/TestSupport.h"
 
@@ -25,28 +26,6 @@ class QuietLibrary : public ::testing::Environment {
   void SetUp() override { av_log_set_level(AV_LOG_ERROR); }
 };
 const auto* const kQuiet = ::testing::AddGlobalTestEnvironment(new QuietLibrary);
-
-// A test picture that moves with `i`.
-AVFrame* Picture(int w, int h, int i) {
-  AVFrame* f = av_frame_alloc();
-  f->format = AV_PIX_FMT_YUV420P;
-  f->width = w;
-  f->height = h;
-  av_frame_get_buffer(f, 0);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const bool square = x >= 20 + 4 * i && x < 80 + 4 * i && y >= 40 && y < 100;
-      f->data[0][y * f->linesize[0] + x] = square ? 235 : static_cast<uint8_t>(16 + (x * 2 + y + i) % 200);
-    }
-  }
-  for (int p = 1; p < 3; ++p) {
-    for (int y = 0; y < h / 2; ++y) {
-      for (int x = 0; x < w / 2; ++x) f->data[p][y * f->linesize[p] + x] = static_cast<uint8_t>(128 + (p == 1 ? x : y) / 4);
-    }
-  }
-  f->pts = i;
-  return f;
-}
 
 double LumaPsnr(const AVFrame* a, const AVFrame* b) {
   double err = 0;
@@ -86,7 +65,7 @@ std::vector<Packet> Encode(X264Context& ctx, int count) {
     if (n > 0) out.push_back({std::vector<uint8_t>(buf.begin(), buf.begin() + n), ctx.coded_frame});
   };
   for (int i = 0; i < count; ++i) {
-    AVFrame* f = Picture(320, 240, i);
+    AVFrame* f = movtest::TestPicture(320, 240, i);
     take(X264_frame(&ctx, buf.data(), static_cast<int>(buf.size()), f));
     av_frame_free(&f);
   }
@@ -225,7 +204,7 @@ TEST(X264Wrapper, DecoderConfigurationAndFramesDecodeInFfmpeg) {
   int decoded = 0;
   auto receive = [&] {
     while (avcodec_receive_frame(dec, out) == 0) {
-      AVFrame* src = Picture(320, 240, static_cast<int>(out->pts));
+      AVFrame* src = movtest::TestPicture(320, 240, static_cast<int>(out->pts));
       EXPECT_GT(LumaPsnr(out, src), 30) << "picture " << out->pts;
       av_frame_free(&src);
       ++decoded;
@@ -256,7 +235,7 @@ TEST(X264Wrapper, ShortBufferIsRefused) {
   uint8_t small[16];
   int refused = 0, written = 0;
   for (int i = 0; i < 60 && !refused; ++i) {
-    AVFrame* f = Picture(320, 240, i);
+    AVFrame* f = movtest::TestPicture(320, 240, i);
     const int ret = X264_frame(&ctx, small, sizeof small, f);
     av_frame_free(&f);
     refused += ret == -1;
