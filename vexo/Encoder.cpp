@@ -19,9 +19,15 @@ const AVCodec* ChooseEncoder(const std::string& name, AVMediaType type, const Ou
     if (!note.empty()) Console::Warning(note);
     return codec;
   }
-  const AVCodec* codec =
-      avcodec_find_encoder(av_guess_codec(out.format(), nullptr, outputPath.c_str(), nullptr, type));
-  if (!codec) throw std::runtime_error(std::string("no ") + what + " encoder for the " + out.format()->name + " format");
+  const AVCodecID id = out.defaultCodec(type, outputPath);
+  const AVCodec* codec = avcodec_find_encoder(id);
+  if (!codec && id != AV_CODEC_ID_NONE) {
+    // A default with no encoder here (AMR-NB) takes its near relative, as when named.
+    std::string note;
+    codec = FindEncoder(avcodec_get_name(id), type, note);
+    if (codec && !note.empty()) Console::Warning(note);
+  }
+  if (!codec) throw std::runtime_error(std::string("no ") + what + " encoder for the " + out.formatName() + " format");
   return codec;
 }
 
@@ -31,23 +37,28 @@ AVCodecContext* AllocEncoder(const AVCodec* codec) {
   return enc;
 }
 
+void WarnUnusedOptions(const AVDictionary* left, const std::vector<OptEntry>& opts,
+                       const std::vector<OptEntry>& extra, const std::string& encoderName) {
+  std::set<std::string> warned;
+  const AVDictionaryEntry* e = nullptr;
+  while ((e = av_dict_get(left, "", e, AV_DICT_IGNORE_SUFFIX))) {
+    for (const auto* list : {&opts, &extra}) {
+      for (const OptEntry& o : *list) {
+        if (o.key == e->key && !o.option.empty() && warned.insert(o.option).second) {
+          Console::Warning("-" + o.option + " ignored: the " + encoderName + " encoder does not use it");
+        }
+      }
+    }
+  }
+}
+
 void OpenEncoder(AVCodecContext* enc, const std::vector<OptEntry>& opts,
                  const std::vector<OptEntry>& extra) {
   AVDictionary* dict = nullptr;
   for (const OptEntry& e : opts) av_dict_set(&dict, e.key.c_str(), e.value.c_str(), 0);
   for (const OptEntry& e : extra) av_dict_set(&dict, e.key.c_str(), e.value.c_str(), 0);
   const int ret = avcodec_open2(enc, enc->codec, &dict);
-  std::set<std::string> warned;
-  const AVDictionaryEntry* left = nullptr;
-  while ((left = av_dict_get(dict, "", left, AV_DICT_IGNORE_SUFFIX))) {
-    for (const auto* list : {&opts, &extra}) {
-      for (const OptEntry& e : *list) {
-        if (e.key == left->key && !e.option.empty() && warned.insert(e.option).second) {
-          Console::Warning("-" + e.option + " ignored: the " + enc->codec->name + " encoder does not use it");
-        }
-      }
-    }
-  }
+  WarnUnusedOptions(dict, opts, extra, enc->codec->name);
   av_dict_free(&dict);
   if (ret < 0)
     throw std::runtime_error(std::string("cannot open the ") + enc->codec->name + " encoder: " + ErrorText(ret));

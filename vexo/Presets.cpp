@@ -93,12 +93,6 @@ const AVOutputFormat* FindOutputFormat(const std::string& name, std::string& not
   std::string use = name;
   if (name == "singlejpeg" || name == "jpeg" || name == "jpg") {
     use = "mjpeg";
-  } else if (name == "kddi") {
-    use = "3g2";
-    note = "format kddi is written as its relative 3g2";
-  } else if (name == "docomo") {
-    use = "3gp";
-    note = "format docomo is written as its relative 3gp";
   }
   return av_guess_format(use.c_str(), nullptr, nullptr);
 }

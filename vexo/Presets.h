@@ -28,8 +28,9 @@ bool GetTargetPreset(const std::string& target, AVRational sourceRate, TargetPre
 // or null. `note` is set when the name was replaced by a near relative.
 const AVCodec* FindEncoder(const std::string& name, AVMediaType type, std::string& note);
 
-// The output format for a -f name ("singlejpeg", "kddi", "docomo"...), or null.
-// `note` is set when the name was replaced by a near relative.
+// FFmpeg's output format for a -f name ("singlejpeg"...), or null ("kddi" and "docomo"
+// are the media library layer's own). `note` is set when the name was replaced by a
+// near relative.
 const AVOutputFormat* FindOutputFormat(const std::string& name, std::string& note);
 
 }  // namespace vexo

@@ -17,6 +17,7 @@ extern "C" {
 #include "vexo/Console.h"
 #include "vexo/Encoder.h"
 #include "vexo/Presets.h"
+#include "vexo/WrappedH264.h"
 
 namespace vexo {
 
@@ -85,9 +86,11 @@ uint16_t* CopyMatrix(const std::vector<uint16_t>& m) {
 }
 
 // Pixel format for the encoder: the one asked for, else the best match of the
-// encoder's list for the source (JPEG encoders take only full-range formats).
-AVPixelFormat ChoosePixFmt(const AVCodec* codec, AVPixelFormat asked, AVPixelFormat src) {
-  const AVPixelFormat* list = codec->pix_fmts;
+// encoder's list (or `only`, when given) for the source (JPEG encoders take only
+// full-range formats).
+AVPixelFormat ChoosePixFmt(const AVCodec* codec, AVPixelFormat asked, AVPixelFormat src,
+                           const AVPixelFormat* only = nullptr) {
+  const AVPixelFormat* list = only ? only : codec->pix_fmts;
   if (!list) return asked != AV_PIX_FMT_NONE ? asked : src;
   std::vector<AVPixelFormat> allowed;
   for (const AVPixelFormat* p = list; *p != AV_PIX_FMT_NONE; ++p) {
@@ -186,6 +189,7 @@ VideoPath::VideoPath(Input& in, Output& out, const Settings& s)
 VideoPath::~VideoPath() { Release(); }
 
 void VideoPath::Release() {
+  h264_.reset();
   av_frame_free(&decoded_);
   av_frame_free(&scaled_);
   av_packet_free(&pkt_);
@@ -200,7 +204,8 @@ void VideoPath::Release() {
 void VideoPath::OpenEncoder(const Settings& s) {
   const VideoSettings& v = s.video;
   const AVCodec* codec = ChooseEncoder(v.codec, AVMEDIA_TYPE_VIDEO, out_, s.output);
-  enc_ = AllocEncoder(codec);
+  const bool wrapped = out_.ownWriter() && codec->id == AV_CODEC_ID_H264;
+  enc_ = wrapped ? WrappedH264::AllocContext() : AllocEncoder(codec);
 
   // Size: the cropped source, or -s; the padding comes around it.
   const AVCodecParameters* par = in_.stream(in_.videoIndex()).par;
@@ -211,7 +216,8 @@ void VideoPath::OpenEncoder(const Settings& s) {
   if (v.padLeft < 0 || v.padRight < 0 || v.padTop < 0 || v.padBottom < 0)
     throw std::runtime_error("padding cannot be negative");
   const AVPixelFormat srcFmt = static_cast<AVPixelFormat>(par->format);
-  const AVPixelFormat fmt = ChoosePixFmt(codec, v.pixFmt, srcFmt == AV_PIX_FMT_NONE ? AV_PIX_FMT_YUV420P : srcFmt);
+  const AVPixelFormat fmt = ChoosePixFmt(codec, v.pixFmt, srcFmt == AV_PIX_FMT_NONE ? AV_PIX_FMT_YUV420P : srcFmt,
+                                         wrapped ? medialib::x264_encoder.pix_fmts : nullptr);
   const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(fmt);
   const bool subsampled = d && (d->log2_chroma_w || d->log2_chroma_h);
   innerW_ = v.width > 0 ? v.width : cropW;
@@ -294,7 +300,8 @@ void VideoPath::OpenEncoder(const Settings& s) {
     if (!passLog_) throw std::runtime_error("cannot write the statistics file \"" + statsFile + "\"");
   }
 
-  vexo::OpenEncoder(enc_, v.opts, extra);
+  if (wrapped) h264_ = std::make_unique<WrappedH264>(enc_, v.opts, extra);
+  else vexo::OpenEncoder(enc_, v.opts, extra);
   st_ = out_.AddStream(enc_);
 
   if (v.vstats) {
@@ -459,7 +466,9 @@ void VideoPath::Emit(AVFrame* frame, int copies) {
 }
 
 void VideoPath::Encode(const AVFrame* frame) {
-  EncodeAndWrite(enc_, frame, pkt_, out_, st_, [this](const AVPacket& p) { OnPacket(p); });
+  const auto onPacket = [this](const AVPacket& p) { OnPacket(p); };
+  if (h264_) h264_->EncodeAndWrite(frame, pkt_, out_, st_, onPacket);
+  else EncodeAndWrite(enc_, frame, pkt_, out_, st_, onPacket);
 }
 
 void VideoPath::OnPacket(const AVPacket& pkt) {

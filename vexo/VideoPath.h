@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "vexo/Input.h"
@@ -14,6 +15,8 @@
 struct SwsContext;
 
 namespace vexo {
+
+class WrappedH264;
 
 class VideoPath {
  public:
@@ -49,6 +52,7 @@ class VideoPath {
   const Settings& s_;
   AVCodecContext* dec_;
   AVCodecContext* enc_ = nullptr;
+  std::unique_ptr<WrappedH264> h264_;  // H.264 for the media library's own writers; enc_ then stays unopened
   AVStream* st_ = nullptr;
   AVRational inTb_;
   AVRational rate_{25, 1};

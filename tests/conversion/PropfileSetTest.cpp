@@ -205,15 +205,15 @@ class SideBarTest : public ::testing::Test {
 TEST_F(SideBarTest, StartUpOffersTheShippedProfilesAndHandsTheDefaultOn) {
   Build();
   const std::vector<std::string> entries = Entries(bar->m_pProfileCombo);
-  ASSERT_EQ(entries.size(), 16u);  // 15 profiles in file-name order, then the custom entry
+  ASSERT_EQ(entries.size(), 18u);  // 17 profiles in file-name order, then the custom entry
   EXPECT_EQ(entries.front(), "3G2 Mobile Phone  (*.3g2)");
-  EXPECT_EQ(entries[6], "iPod Video  (*.mp4)");
+  EXPECT_EQ(entries[7], "iPod Video  (*.mp4)");
   EXPECT_EQ(entries.back(), "Custom...");
-  EXPECT_EQ(bar->m_arrProfiles.size(), 15u);
+  EXPECT_EQ(bar->m_arrProfiles.size(), 17u);
 
   // No "last_profile": the first profile whose name contains "ipod".
   EXPECT_EQ(SelectedText(), "iPod Video  (*.mp4)");
-  EXPECT_EQ(bar->m_nCurSel, 6);
+  EXPECT_EQ(bar->m_nCurSel, 7);
   ASSERT_NE(frame->current, nullptr);
   EXPECT_EQ(frame->current, bar->m_pCurProfile);
   EXPECT_EQ(frame->current->GetProfileName(true), "iPod Video");
@@ -477,11 +477,11 @@ TEST_F(SideBarTest, LanguageChangeRelabelsTheEntriesAndKeepsTheChoice) {
   g_language.SetLanguage("French");
   bar->RefreshLanguage();
   EXPECT_EQ(SelectedText(), "Vidéo iPod  (*.mp4)");
-  EXPECT_EQ(bar->m_pProfileCombo->GetCount(), 16u);
+  EXPECT_EQ(bar->m_pProfileCombo->GetCount(), 18u);
   EXPECT_EQ(Entries(bar->m_pProfileCombo).back(), "Custom...");
   EXPECT_EQ(bar->m_pLabelProfile->GetLabel(), "Profil :");
   EXPECT_EQ(bar->m_pBtnAdvance->m_label, wxString::FromUTF8("Avancé"));
-  EXPECT_EQ(bar->m_arrProfiles.size(), 15u);
+  EXPECT_EQ(bar->m_arrProfiles.size(), 17u);
   g_language.SetLanguage("English");
 }
 

@@ -16,6 +16,7 @@ extern "C" {
 #include "conversion/EncoderCommand.h"
 #include "conversion/HyrRedirect.h"
 #include "conversion/ProfileFromFile.h"
+#include "medialib/MlRegistry.h"
 #include "vexo/CommandLine.h"
 #include "vexo/OptionMap.h"
 #include "vexo/Presets.h"
@@ -72,9 +73,14 @@ TEST(ShippedProfilesEncoder, EveryProfileResolvesToWritableCodecsAndFormat) {
     const AVOutputFormat* muxer = s.format.empty()
                                       ? av_guess_format(nullptr, s.output.c_str(), nullptr)
                                       : vexo::FindOutputFormat(s.format, note);
-    ASSERT_NE(muxer, nullptr) << s.format;
     EXPECT_EQ(note, "");
-    EXPECT_STREQ(muxer->name, p.GetFormatString().utf8_str().data());
+    if (muxer) {
+      EXPECT_STREQ(muxer->name, p.GetFormatString().utf8_str().data());
+    } else {  // a format the media library writes itself
+      const medialib::MlWriterFormat* own = medialib::ml_find_writer(s.format);
+      ASSERT_NE(own, nullptr) << s.format;
+      EXPECT_STREQ(own->name, p.GetFormatString().utf8_str().data());
+    }
 
     const bool audioOnly = p.GetVal("vn").IsSameAs("True", false);
     EXPECT_EQ(s.video.disabled, audioOnly);

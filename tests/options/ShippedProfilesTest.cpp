@@ -64,7 +64,7 @@ wxString Lower(const wxString& s) { return s.Lower(); }
 TEST(ShippedProfiles, EveryFileIsAProfileWithTheNeededKeys) {
   const std::vector<Shipped> all = LoadShipped();
   ASSERT_GE(all.size(), 12u);
-  ASSERT_LE(all.size(), 15u);
+  ASSERT_LE(all.size(), 17u);
   for (const Shipped& s : all) {
     SCOPED_TRACE(s.file);
     CProfileFromFile& p = *s.profile;

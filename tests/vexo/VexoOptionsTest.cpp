@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "conversion/ArgOption.h"
+#include "medialib/MlRegistry.h"
 #include "vexo/CommandLine.h"
 #include "vexo/OptionMap.h"
 #include "vexo/Presets.h"
@@ -192,12 +193,16 @@ TEST(VexoPresets, CodecAndFormatAliases) {
   EXPECT_EQ(FindEncoder("nosuchcodec", AVMEDIA_TYPE_VIDEO, note), nullptr);
 
   const std::pair<const char*, const char*> formats[] = {
-      {"singlejpeg", "mjpeg"}, {"kddi", "3g2"}, {"docomo", "3gp"}, {"psp", "psp"}, {"ipod", "ipod"}, {"dvd", "dvd"}};
+      {"singlejpeg", "mjpeg"}, {"psp", "psp"}, {"ipod", "ipod"}, {"dvd", "dvd"}, {"3g2", "3g2"}, {"3gp", "3gp"}};
   for (const auto& [name, muxer] : formats) {
     const AVOutputFormat* f = FindOutputFormat(name, note);
     ASSERT_NE(f, nullptr) << name;
     EXPECT_STREQ(f->name, muxer) << name;
   }
-  FindOutputFormat("kddi", note);
-  EXPECT_FALSE(note.empty());
+  // The handset formats are the media library's own, not relatives in FFmpeg.
+  for (const char* name : {"kddi", "docomo"}) {
+    EXPECT_EQ(FindOutputFormat(name, note), nullptr) << name;
+    EXPECT_EQ(note, "") << name;
+    EXPECT_NE(medialib::ml_find_writer(name), nullptr) << name;
+  }
 }

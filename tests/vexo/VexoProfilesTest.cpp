@@ -26,6 +26,7 @@ std::string ProbedFormat(const std::string& format) {
       {"mp4", "mov,mp4,m4a,3gp,3g2,mj2"}, {"ipod", "mov,mp4,m4a,3gp,3g2,mj2"},
       {"psp", "mov,mp4,m4a,3gp,3g2,mj2"}, {"mov", "mov,mp4,m4a,3gp,3g2,mj2"},
       {"3gp", "mov,mp4,m4a,3gp,3g2,mj2"}, {"3g2", "mov,mp4,m4a,3gp,3g2,mj2"},
+      {"kddi", "mov,mp4,m4a,3gp,3g2,mj2"}, {"docomo", "mov,mp4,m4a,3gp,3g2,mj2"},
       {"avi", "avi"}, {"dvd", "mpeg"}, {"vcd", "mpeg"}, {"svcd", "mpeg"}, {"mp3", "mp3"},
       {"wav", "wav"}, {"asf", "asf"}};
   auto it = kNames.find(format);
