@@ -98,6 +98,12 @@ void PutDescr(AVIOContext* pb, int tag, unsigned size) {
   }
 }
 
+// Counts one more sample of `value`: the last run grows while the value stays.
+void AddRun(std::vector<std::pair<uint32_t, uint32_t>>& runs, uint32_t value) {
+  if (!runs.empty() && runs.back().second == value) ++runs.back().first;
+  else runs.emplace_back(1, value);
+}
+
 // Text as UTF-16 units in a zeroed buffer of kUsmtUnits; returns the units including
 // the terminator.
 int ToUsmtUnits(const std::string& text, uint16_t (&units)[kUsmtUnits]) {
@@ -814,41 +820,33 @@ void MovWriter::WriteEsds(const MOVIndex& t) {
 
 // Sample durations: video from the time stamps, one entry while equal; audio fixed.
 void MovWriter::WriteStts(const MOVIndex& t) {
-  std::vector<std::pair<uint32_t, uint32_t>> runs;  // count, duration
+  Runs runs;
   if (t.enc->par->codec_type == AVMEDIA_TYPE_VIDEO) {
     for (int i = 0; i < t.entry; ++i) {
       const int64_t d = i + 1 < t.entry ? t.at(i + 1).dts - t.at(i).dts
                                         : (t.lastDuration > 0 ? t.lastDuration : t.sampleDuration);
-      const uint32_t dur = static_cast<uint32_t>(d);
-      if (!runs.empty() && runs.back().second == dur) ++runs.back().first;
-      else runs.emplace_back(1, dur);
+      AddRun(runs, static_cast<uint32_t>(d));
     }
   } else {
     runs.emplace_back(static_cast<uint32_t>(t.sampleCount), static_cast<uint32_t>(t.sampleDuration));
   }
-  avio_wb32(pb_, 16 + 8 * static_cast<uint32_t>(runs.size()));
-  Tag("stts");
-  avio_wb32(pb_, 0);
-  avio_wb32(pb_, static_cast<uint32_t>(runs.size()));
-  for (const auto& r : runs) {
-    avio_wb32(pb_, r.first);
-    avio_wb32(pb_, r.second);
-  }
+  WriteRuns("stts", runs);
 }
 
 // Composition offsets, written only when pictures are shown in another order than decoded.
 void MovWriter::WriteCtts(const MOVIndex& t) {
-  std::vector<std::pair<uint32_t, uint32_t>> runs;  // count, offset
+  Runs runs;
   bool reordered = false;
   for (int i = 0; i < t.entry; ++i) {
-    const uint32_t off = static_cast<uint32_t>(t.at(i).cts);
-    if (off) reordered = true;
-    if (!runs.empty() && runs.back().second == off) ++runs.back().first;
-    else runs.emplace_back(1, off);
+    reordered = reordered || t.at(i).cts != 0;
+    AddRun(runs, static_cast<uint32_t>(t.at(i).cts));
   }
-  if (!reordered) return;
+  if (reordered) WriteRuns("ctts", runs);
+}
+
+void MovWriter::WriteRuns(const char* type, const Runs& runs) {
   avio_wb32(pb_, 16 + 8 * static_cast<uint32_t>(runs.size()));
-  Tag("ctts");
+  Tag(type);
   avio_wb32(pb_, 0);
   avio_wb32(pb_, static_cast<uint32_t>(runs.size()));
   for (const auto& r : runs) {

@@ -13,6 +13,7 @@ extern "C" {
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "medialib/MlRegistry.h"
@@ -152,6 +153,8 @@ class MovWriter {
   void WriteAudioEntry(const MOVIndex& t);
   void WriteEsds(const MOVIndex& t);
   void WriteAvcc(const MOVIndex& t);
+  using Runs = std::vector<std::pair<uint32_t, uint32_t>>;  // sample count, value
+  void WriteRuns(const char* type, const Runs& runs);
   void WriteStts(const MOVIndex& t);
   void WriteCtts(const MOVIndex& t);
   void WriteStss(const MOVIndex& t);
