@@ -137,6 +137,20 @@ MovWriter::MovWriter(const MlWriterFormat& format, AVIOContext* pb, const MovMet
 
 void MovWriter::Tag(const char* fourcc) { avio_write(pb_, reinterpret_cast<const unsigned char*>(fourcc), 4); }
 
+int64_t MovWriter::BeginBox(const char* type) {
+  const int64_t pos = avio_tell(pb_);
+  avio_wb32(pb_, 0);  // the size, written by UpdateSize
+  Tag(type);
+  return pos;
+}
+
+int64_t MovWriter::BeginBox(uint32_t codecTag) {
+  const int64_t pos = avio_tell(pb_);
+  avio_wb32(pb_, 0);
+  avio_wl32(pb_, codecTag);  // a codec tag is kept in reading order
+  return pos;
+}
+
 int64_t MovWriter::UpdateSize(int64_t pos) {
   const int64_t cur = avio_tell(pb_);
   avio_seek(pb_, pos, SEEK_SET);
@@ -445,9 +459,7 @@ void MovWriter::FreeIndex() {
 }
 
 void MovWriter::WriteMoov() {
-  const int64_t pos = avio_tell(pb_);
-  avio_wb32(pb_, 0);
-  Tag("moov");
+  const int64_t pos = BeginBox("moov");
   mov_.timescale = 90000;
   for (int i = 0; i < mov_.nb_streams; ++i) {
     MOVIndex& t = mov_.tracks[i];
@@ -516,9 +528,7 @@ void MovWriter::WriteDrm() {
 }
 
 void MovWriter::WriteTrak(MOVIndex& t) {
-  const int64_t pos = avio_tell(pb_);
-  avio_wb32(pb_, 0);
-  Tag("trak");
+  const int64_t pos = BeginBox("trak");
   WriteTkhd(t);
   if (t.mode == MODE_PSP) WriteEdts(t);
   WriteMdia(t);
@@ -568,9 +578,7 @@ void MovWriter::WriteEdts(const MOVIndex& t) {
 }
 
 void MovWriter::WriteMdia(MOVIndex& t) {
-  const int64_t pos = avio_tell(pb_);
-  avio_wb32(pb_, 0);
-  Tag("mdia");
+  const int64_t pos = BeginBox("mdia");
   avio_wb32(pb_, 32);
   Tag("mdhd");
   avio_wb32(pb_, 0);
@@ -596,9 +604,7 @@ void MovWriter::WriteHdlr(const MOVIndex* t) {
     type = video ? "vide" : "soun";
     descr = video ? "VideoHandler" : "SoundHandler";
   }
-  const int64_t pos = avio_tell(pb_);
-  avio_wb32(pb_, 0);
-  Tag("hdlr");
+  const int64_t pos = BeginBox("hdlr");
   avio_wb32(pb_, 0);
   if (hdlr) Tag(hdlr);
   else avio_wb32(pb_, 0);
@@ -613,9 +619,7 @@ void MovWriter::WriteHdlr(const MOVIndex* t) {
 }
 
 void MovWriter::WriteMinf(MOVIndex& t) {
-  const int64_t pos = avio_tell(pb_);
-  avio_wb32(pb_, 0);
-  Tag("minf");
+  const int64_t pos = BeginBox("minf");
   if (t.enc->par->codec_type == AVMEDIA_TYPE_VIDEO) {
     avio_wb32(pb_, 20);
     Tag("vmhd");
@@ -643,9 +647,7 @@ void MovWriter::WriteMinf(MOVIndex& t) {
 }
 
 void MovWriter::WriteStbl(MOVIndex& t) {
-  const int64_t pos = avio_tell(pb_);
-  avio_wb32(pb_, 0);
-  Tag("stbl");
+  const int64_t pos = BeginBox("stbl");
   WriteStsd(t);
   WriteStts(t);
   WriteCtts(t);
@@ -657,9 +659,7 @@ void MovWriter::WriteStbl(MOVIndex& t) {
 }
 
 void MovWriter::WriteStsd(const MOVIndex& t) {
-  const int64_t pos = avio_tell(pb_);
-  avio_wb32(pb_, 0);
-  Tag("stsd");
+  const int64_t pos = BeginBox("stsd");
   avio_wb32(pb_, 0);
   avio_wb32(pb_, 1);
   if (t.enc->par->codec_type == AVMEDIA_TYPE_VIDEO) WriteVideoEntry(t);
@@ -669,12 +669,10 @@ void MovWriter::WriteStsd(const MOVIndex& t) {
 
 void MovWriter::WriteVideoEntry(const MOVIndex& t) {
   const AVCodecParameters* c = t.enc->par;
-  const int64_t pos = avio_tell(pb_);
-  avio_wb32(pb_, 0);
   uint32_t tag = TagFrom(avformat_get_mov_video_tags(), c->codec_id);
   if (!tag) tag = TagFrom(avformat_get_riff_video_tags(), c->codec_id);
   if (c->codec_id == AV_CODEC_ID_H263 && IsMp4Family3gpp(t.mode)) tag = MKTAG('s', '2', '6', '3');
-  avio_wl32(pb_, tag);
+  const int64_t pos = BeginBox(tag);
   avio_wb32(pb_, 0);
   avio_wb16(pb_, 0);
   avio_wb16(pb_, 1);  // data reference index
@@ -721,9 +719,7 @@ void MovWriter::WriteVideoEntry(const MOVIndex& t) {
 
 void MovWriter::WriteAvcc(const MOVIndex& t) {
   const std::vector<uint8_t>& d = t.vosData;
-  const int64_t pos = avio_tell(pb_);
-  avio_wb32(pb_, 0);
-  Tag("avcC");
+  const int64_t pos = BeginBox("avcC");
   avio_w8(pb_, 1);
   for (size_t i = 4; i <= 6; ++i) avio_w8(pb_, i < d.size() ? d[i] : 0);  // profile, compatibility, level
   avio_w8(pb_, 0xFF);  // 4-byte NAL lengths
@@ -733,14 +729,12 @@ void MovWriter::WriteAvcc(const MOVIndex& t) {
 
 void MovWriter::WriteAudioEntry(const MOVIndex& t) {
   const AVCodecParameters* c = t.enc->par;
-  const int64_t pos = avio_tell(pb_);
-  avio_wb32(pb_, 0);
   uint32_t tag = TagFrom(avformat_get_mov_audio_tags(), c->codec_id);
   if (!tag) {
     const uint32_t riff = TagFrom(avformat_get_riff_audio_tags(), c->codec_id);
     tag = MKTAG('m', 's', (riff >> 8) & 0xFF, riff & 0xFF);
   }
-  avio_wl32(pb_, tag);
+  const int64_t pos = BeginBox(tag);
   avio_wb32(pb_, 0);
   avio_wb16(pb_, 0);
   avio_wb16(pb_, 1);  // data reference index
@@ -759,9 +753,7 @@ void MovWriter::WriteAudioEntry(const MOVIndex& t) {
     avio_wb32(pb_, 1536);
     avio_wb32(pb_, 2);
     avio_wb32(pb_, 2);
-    const int64_t wave = avio_tell(pb_);
-    avio_wb32(pb_, 0);
-    Tag("wave");
+    const int64_t wave = BeginBox("wave");
     avio_wb32(pb_, 12);
     Tag("frma");
     Tag("mp4a");
@@ -794,9 +786,7 @@ void MovWriter::WriteEsds(const MOVIndex& t) {
   const AVCodecParameters* c = t.enc->par;
   const unsigned vosLen = static_cast<unsigned>(t.vosData.size());
   const unsigned dsiLen = vosLen ? DescrLength(vosLen) : 0;
-  const int64_t pos = avio_tell(pb_);
-  avio_wb32(pb_, 0);
-  Tag("esds");
+  const int64_t pos = BeginBox("esds");
   avio_wb32(pb_, 0);
   PutDescr(pb_, 0x03, 3 + DescrLength(13 + dsiLen) + DescrLength(1));  // ES descriptor
   avio_wb16(pb_, t.trackID);
@@ -896,9 +886,7 @@ void MovWriter::WriteStsz(const MOVIndex& t) {
     old = s;
     samples += t.at(i).entries;
   }
-  const int64_t pos = avio_tell(pb_);
-  avio_wb32(pb_, 0);
-  Tag("stsz");
+  const int64_t pos = BeginBox("stsz");
   avio_wb32(pb_, 0);
   if (equal) {
     avio_wb32(pb_, t.entry ? t.at(0).size / t.at(0).entries : 0);
@@ -998,9 +986,7 @@ void MovWriter::WriteQtText(const char* tag, const std::string& text) {
 }
 
 void MovWriter::WriteUdta() {
-  const int64_t pos = avio_tell(pb_);
-  avio_wb32(pb_, 0);
-  Tag("udta");
+  const int64_t pos = BeginBox("udta");
   if (mov_.mode == MODE_IPOD) WriteMeta();
   for (int i = 0; i < mov_.nb_streams; ++i) {
     const MOVIndex& t = mov_.tracks[i];
@@ -1034,9 +1020,7 @@ void MovWriter::WriteMeta() {
   if (m.title.empty() && m.author.empty() && m.album.empty() && !m.year && m.comment.empty() && m.genre.empty() &&
       !m.track)
     return;
-  const int64_t pos = avio_tell(pb_);
-  avio_wb32(pb_, 0);
-  Tag("meta");
+  const int64_t pos = BeginBox("meta");
   avio_wb32(pb_, 0);
   avio_wb32(pb_, 34);
   Tag("hdlr");
@@ -1047,9 +1031,7 @@ void MovWriter::WriteMeta() {
   avio_wb32(pb_, 0);
   avio_wb32(pb_, 0);
   avio_wb16(pb_, 0);
-  const int64_t ilst = avio_tell(pb_);
-  avio_wb32(pb_, 0);
-  Tag("ilst");
+  const int64_t ilst = BeginBox("ilst");
   if (!m.title.empty()) WriteIlstText("\251nam", m.title);
   if (!m.author.empty()) WriteIlstText("\251ART", m.author);
   if (!m.author.empty()) WriteIlstText("\251wrt", m.author);

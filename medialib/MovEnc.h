@@ -132,6 +132,9 @@ class MovWriter {
 
  private:
   void Tag(const char* fourcc);
+  // Starts a box whose size UpdateSize(returned position) writes at its end.
+  int64_t BeginBox(const char* type);
+  int64_t BeginBox(uint32_t codecTag);
   int64_t UpdateSize(int64_t pos);
   void WriteFtyp();
   void WriteUuidProf();
