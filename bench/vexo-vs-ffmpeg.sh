@@ -25,23 +25,9 @@ if [ ! -s "$SRC" ]; then
     -c:v libx264 -preset veryfast -crf 18 -pix_fmt yuv420p -c:a aac -b:a 192k "$SRC"
 fi
 
-# One timed run: prints "wall cpu peak_kB".
-timed() {
-  local log="$WORK/time.txt"
-  "$TIME" -f "%e %U %S %M" -o "$log" "$@" </dev/null >/dev/null 2>"$WORK/stderr.txt" || {
-    echo "failed: $*" >&2; cat "$WORK/stderr.txt" >&2; exit 1; }
-  awk '{ printf "%s %.3f %s\n", $1, $2 + $3, $4 }' "$log"
-}
-
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-psnr() {  # average PSNR of the video of $1 against the source; "n/a" without video
-  if [ -z "$(ffprobe -v error -select_streams v -show_entries stream=index -of csv=p=0 "$1")" ]; then
-    echo "n/a"; return
-  fi
-  ffmpeg -nostdin -v info -i "$1" -i "$SRC" -lavfi "[0:v][1:v]psnr" -f null - 2>&1 |
-    sed -n 's/.*PSNR.* average:\([0-9.inf]*\).*/\1/p' | tail -1
-}
+# timed, median and psnr
+# shellcheck source=bench/bench-common.sh
+source "$(dirname "$0")/bench-common.sh"
 
 run_case() {
   local name=$1 ext=$2 vexo_args=$3 ffmpeg_args=$4
