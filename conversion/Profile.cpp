@@ -15,13 +15,9 @@ double LeadingDouble(const wxString& text) {
   return value;
 }
 
-namespace {
-
 bool IsTrueWord(const wxString& value) {
   return value.IsSameAs("true", false) || value.IsSameAs("yes", false);
 }
-
-}  // namespace
 
 CProfile::CProfile() { InitVals(); }
 

@@ -32,6 +32,9 @@ using ArgOptionValArray = std::vector<_ArgOptionVal>;
 // the text does not begin with one: "29.97" gives 29.97, "Auto" gives 0.
 double LeadingDouble(const wxString& text);
 
+// True when a switch value sets the switch: "true" or "yes" in any case.
+bool IsTrueWord(const wxString& value);
+
 class CProfile;
 // Lists of profiles that point to profiles without owning them.
 using ProfileList = std::list<CProfile*>;

@@ -238,7 +238,8 @@ void CPropfileSet::RefreshProfileList(ProfileList* list) {
       m_pProfileCombo->SetSelection(m_nCurSel);
     }
     m_pCurProfile = EntryProfile(m_pProfileCombo->GetSelection());
-    if (m_pCurProfile) m_pAdvPropCtrl->SetProfile(m_pCurProfile);
+    // Without a profile the pane is emptied: it must not keep removed rows' copies.
+    m_pAdvPropCtrl->SetProfile(m_pCurProfile);
     m_lstCurProfiles.clear();
     if (m_pCurProfile) m_lstCurProfiles.push_back(m_pCurProfile);
   }

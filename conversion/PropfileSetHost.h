@@ -1,7 +1,8 @@
 // What the profile side bar needs of the windows around it: the media list's current
-// profile and the profiles of its selected rows. The main window implements it (the
-// side bar's parent); the side bar finds it with a dynamic cast of its parent, so a
-// side bar without such a parent hands its profiles to nobody. GUI thread only.
+// profile and the profiles of its selected rows, and a way to tell the media list that
+// the rows' trimming may have changed. The main window implements it (the side bar's
+// parent); the side bar and its option list find it with a dynamic cast of their
+// ancestors, so without such a window they reach nobody. GUI thread only.
 #pragma once
 
 #include "conversion/Profile.h"
@@ -16,4 +17,7 @@ class CPropfileSetHost {
   virtual void SetProfile(CProfile* profile) = 0;
   // Appends the profiles of the selected rows (owned by the rows) to `list`.
   virtual void GetProfileList(ProfileList& list) = 0;
+  // Queues wxEVT_TRIM_STATE_CHANGED (id 0, integer 0) on the media list, when there is
+  // one: option "ss" or "t" of the edited profiles was given a new value.
+  virtual void PostTrimStateChanged() {}
 };

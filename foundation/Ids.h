@@ -32,6 +32,8 @@ enum : int {
   IDC_TAB_ADVANCED = 1065,   // the side bar's advanced tab
   IDC_OPTION_LIST = 1066,    // the advanced pane's option list
   IDC_ADV_PROP = 1067,       // the side bar's advanced option pane
+  IDC_OPTION_TEXT = 1068,    // the option list's in-place text field
+  IDC_OPTION_CHOICE = 1069,  // the option list's in-place choice list
   IDC_PREF_TAB_GENERAL = 1071,  // the preferences dialog's tabs
   IDC_PREF_TAB_SNAP = 1072,
   IDC_PREF_TAB_ADVANCE = 1073,

@@ -1050,8 +1050,11 @@ void wxTreeListMainWindow::PaintItem(wxTreeListItem* item, wxDC& dc) {
       brush = m_hilightBrush;
       dc.SetTextForeground(hilightText);
     } else if (item->IsSelected()) {
-      brush = (m_isDragging || !m_hasFocus) ? m_hilightUnfocusedBrush : m_hilightBrush;
-      dc.SetTextForeground(hilightText);
+      const bool unfocused = m_isDragging || !m_hasFocus;
+      brush = unfocused ? m_hilightUnfocusedBrush : m_hilightBrush;
+      // The unfocused highlight is a light grey on GTK themes, on which the highlight
+      // text colour (white) cannot be read: it keeps the row's own text colour.
+      dc.SetTextForeground(unfocused ? textColour : hilightText);
     } else if (item == m_tree.current) {
       brush = rowBrush;
       pen = m_hasFocus ? wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT), 1,

@@ -77,6 +77,7 @@ class CMainFrame : public wxFrame,
   // What the side bar reaches through its parent: the media list's profiles.
   void SetProfile(CProfile* profile) override;
   void GetProfileList(ProfileList& list) override;
+  void PostTrimStateChanged() override;
   // What the destination panel reaches through its parent: the media list's state.
   bool IsEncoding(bool withWaiting) override;
   void ShowGauge(int percent) override;

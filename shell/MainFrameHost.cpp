@@ -51,6 +51,13 @@ void CMainFrame::GetProfileList(ProfileList& list) {
   if (m_pMediaListWnd) m_pMediaListWnd->GetProfileList(list);
 }
 
+void CMainFrame::PostTrimStateChanged() {
+  if (!m_pMediaListWnd) return;
+  wxCommandEvent event(wxEVT_TRIM_STATE_CHANGED, 0);
+  event.SetInt(0);
+  m_pMediaListWnd->GetEventHandler()->AddPendingEvent(event);
+}
+
 void CMainFrame::ShowGauge(int percent) {
   if (!m_pGauge) return;
   m_pGauge->SetValue(std::clamp(percent, 0, 100));
