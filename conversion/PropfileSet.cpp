@@ -135,6 +135,8 @@ void CPropfileSet::SetLabels() {
 
 CProfile* CPropfileSet::EntryProfile(int index) const {
   if (index < 0 || index >= static_cast<int>(m_pProfileCombo->GetCount())) return nullptr;
+  // With no profile loaded the chooser holds only the custom entry and no client data.
+  if (!m_pProfileCombo->HasClientUntypedData()) return nullptr;
   return static_cast<CProfile*>(m_pProfileCombo->GetClientData(index));
 }
 

@@ -31,6 +31,7 @@
 #include "foundation/Settings.h"
 #include "foundation/SkinMgr.h"
 #include "foundation/StaticLink.h"
+#include "support/InputDialogAnswer.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -98,26 +99,7 @@ int IndexOf(wxComboBox* combo, const std::string& text) {
   return combo->FindString(wxString::FromUTF8(text), true);
 }
 
-// Answers the next text-input dialog once it runs modally: types `value` and presses
-// OK, or cancels when `value` is null.
-void AnswerInputDialog(const char* value) {
-  wxTheApp->CallAfter([value] {
-    for (wxWindow* window : wxTopLevelWindows) {
-      auto* dialog = dynamic_cast<wxInputDialog*>(window);
-      if (!dialog || !dialog->IsModal()) continue;
-      if (!value) {
-        dialog->EndModal(wxID_CANCEL);
-        return;
-      }
-      dialog->m_pText->ChangeValue(value);
-      wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-      ok.SetEventObject(dialog->m_pOK);
-      dialog->m_pOK->GetEventHandler()->ProcessEvent(ok);
-      return;
-    }
-    AnswerInputDialog(value);  // not shown yet
-  });
-}
+using mctest::AnswerInputDialog;
 
 void PostEncodingState(CPropfileSet* bar, int state) {
   wxCommandEvent event(wxEVT_ENCODING_STATE_CHANGED, 0);
