@@ -21,9 +21,9 @@
 #include "conversion/DRMListCtrl.h"
 #include "conversion/ProfileFromFile.h"
 #include "conversion/PropfileSet.h"
-#include "foundation/AppPref.h"
 #include "foundation/HyrLanguage.h"
 #include "foundation/SkinMgr.h"
+#include "shell/ShellTestBundle.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -33,11 +33,9 @@ namespace {
 class OptionPaneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resources = mctest::MakeBundle(bundle.path());
     cwd = fs::current_path();
-    fs::current_path(bundle.path());
-    g_pref.m_strAppName = "Morrowclip";
-    g_language.Init(wxString::FromUTF8(resources), "English");
+    resources = mctest::EnterShellBundle(bundle.path());
+    ASSERT_FALSE(resources.empty());
     g_skinMgr.SetSkinPath(emptySkin.path());  // no images
     frame = new wxFrame(nullptr, wxID_ANY, "pane", wxDefaultPosition, wxSize(340, 460));
     // The panes are placed by hand: a frame would stretch its only child.
