@@ -68,6 +68,7 @@ void CAdvPropCtrl::SetListFont() {
 void CAdvPropCtrl::PlaceChildren() {
   if (!m_pListCtrl || !m_pCommentCtrl) return;
   const wxSize client = GetClientSize();
+  m_laidOutSize = client;
   const int comment = kCommentHeaders * m_pCommentCtrl->GetHeaderHeight();
   // A pane lower than the comment pane leaves the list no room, never a negative size.
   m_pListCtrl->SetSize(client.x, std::max(client.y - comment, 0));
@@ -77,7 +78,9 @@ void CAdvPropCtrl::PlaceChildren() {
 
 void CAdvPropCtrl::OnSize(wxSizeEvent& event) {
   event.Skip();
-  if (m_pCommentCtrl) PlaceChildren();
+  // The toolkit also sends size events of an unchanged size (whenever an editor shows
+  // and the main window lays itself out again): only a real resize moves the divider.
+  if (m_pCommentCtrl && GetClientSize() != m_laidOutSize) PlaceChildren();
 }
 
 void CAdvPropCtrl::OnMove(wxMoveEvent&) { PlaceChildren(); }

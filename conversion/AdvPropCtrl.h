@@ -62,5 +62,7 @@ class CAdvPropCtrl : public wxPanel {
   void DragTo(int y);
   void EndDrag();
 
+  wxSize m_laidOutSize;  // the client size of the last layout
+
   wxDECLARE_EVENT_TABLE();
 };

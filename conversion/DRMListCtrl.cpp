@@ -1,5 +1,7 @@
 #include "conversion/DRMListCtrl.h"
 
+#include <algorithm>
+
 #include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -171,8 +173,16 @@ void CDRMListCtrl::OnBeginEdit(const wxTreeItemId& row) {
       if (!data->m_pChoices) break;
       m_pEditCombo->Set(data->m_pChoices->GetNameArray());
       m_pEditCombo->SetSelection(m_pEditCombo->FindString(data->m_strDisplay, true));
-      const int x = cell.x + static_cast<int>(cell.width * -0.3);
-      const int width = static_cast<int>(cell.width * 1.3);
+      // Over the cell and 30 % of the title column; further left when the toolkit's
+      // list needs more room to show its longest entry whole.
+      int x = cell.x + static_cast<int>(cell.width * -0.3);
+      int width = static_cast<int>(cell.width * 1.3);
+      m_pEditCombo->InvalidateBestSize();
+      const int needed = m_pEditCombo->GetBestSize().x;
+      if (needed > width) {
+        x = std::max(0, x - (needed - width));
+        width = needed;
+      }
       m_pEditCombo->SetSize(x, cell.y, width, wxDefaultCoord);
       m_pEditCombo->Show();
       m_pEditCombo->SetFocus();

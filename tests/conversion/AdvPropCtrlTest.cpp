@@ -193,6 +193,12 @@ TEST_F(OptionPaneTest, DividerDragStopsShortOfEitherSideAndEndsEveryWay) {
   EXPECT_FALSE(pane->HasCapture());
   Mouse(pane, wxEVT_MOTION, wxPoint(40, 200), false);
   EXPECT_EQ(listHeight(), 379);
+  // The toolkit's size events of an unchanged size (sent whenever the main window lays
+  // itself out again) keep the divider where it was.
+  wxSizeEvent same(pane->GetSize(), pane->GetId());
+  same.SetEventObject(pane);
+  pane->GetEventHandler()->ProcessEvent(same);
+  EXPECT_EQ(listHeight(), 379);
 
   // So does the loss of the mouse capture.
   Mouse(pane, wxEVT_LEFT_DOWN, comment->GetHeaderRect().GetPosition() + wxPoint(5, 0), true);

@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# By hand, never in CI: drives the built program under a private Xvfb server with an
+# openbox window manager and real mouse clicks and keystrokes on the advanced option
+# editor, and shows what the encoder gets.
+#
+#   scripts/check-option-editor.sh [work-folder [screenshot-folder]]
+#
+# The program runs from a copy of build/Morrowclip.app inside the work folder (fresh
+# config.ini, "OutputDir" in the work folder), with HOME pointing into the work folder.
+# Two 60 s clips are added and both rows selected; on the advanced tab the divider is
+# dragged down and up, the list scrolled, the "Start time" field opened and 00:00:10 typed, the "Video bit rate"
+# choice list opened and 1024 picked, "Audio bit rate" given 24 through its custom
+# entry; then Convert starts both rows and the encoder
+# command lines (the program's "Launching:" debug lines) are printed. It leaves
+# numbered screenshots to be looked at; it asserts nothing.
+set -uo pipefail
+
+src=$(cd "$(dirname "$0")/.." && pwd)
+work=${1:-/tmp/mc-option-editor}
+shots=${2:-$work/shots}
+build=${BUILD_DIR:-$src/build}
+
+bundle=$build/Morrowclip.app
+if [ ! -x "$bundle/Contents/MacOS/Morrowclip" ]; then
+  echo "no program in $bundle: run 'make' first" >&2
+  exit 1
+fi
+for tool in Xvfb openbox xdotool xwininfo import ffmpeg; do
+  command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
+done
+
+rm -rf "$work"
+mkdir -p "$work/home" "$work/clips" "$work/out" "$shots"
+rm -f "$shots"/*.png
+cp -a "$bundle" "$work/"
+res=$work/Morrowclip.app/Contents/Resources
+cp "$src/resources/config.ini" "$res/config.ini"
+printf '\n[Preferences]\nOutputDir=%s\nProgressNum=2\nWinX=0\nWinY=0\n' "$work/out" >>"$res/config.ini"
+for name in one two; do
+  ffmpeg -v error -f lavfi -i "testsrc2=size=320x240:rate=25:duration=60" \
+    -f lavfi -i "sine=frequency=440:duration=60" -c:v mpeg4 -q:v 5 -c:a mp2 \
+    -shortest -y "$work/clips/$name.avi" || exit 1
+done
+
+disp=57
+while [ -e "/tmp/.X11-unix/X$disp" ] || [ -e "/tmp/.X$disp-lock" ]; do disp=$((disp + 1)); done
+export DISPLAY=:$disp
+Xvfb "$DISPLAY" -screen 0 1400x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wm_pid= app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$disp" ] && break; sleep 0.1; done
+HOME="$work/home" openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+sleep 1
+
+(cd "$work" && HOME="$work/home" NO_AT_BRIDGE=1 SDL_AUDIODRIVER=dummy \
+  exec ./Morrowclip.app/Contents/MacOS/Morrowclip >"$work/program.log" 2>&1) &
+app_pid=$!
+main=$(xdotool search --sync --onlyvisible --name '^Morrowclip$' | head -1)
+sleep 2
+# The client area on the screen (xdotool's geometry is off by the frame under openbox).
+info=$(xwininfo -id "$main")
+wx=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
+wy=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
+WIDTH=$(echo "$info" | sed -n 's/.*Width: *//p')
+HEIGHT=$(echo "$info" | sed -n 's/.*Height: *//p')
+echo "== main window $main at $wx,$wy size ${WIDTH}x$HEIGHT, display $DISPLAY"
+
+# Places in the client area, from the default skin at its size (880 x 660) and the
+# default fonts: the media list's add and convert buttons and its first two rows, the
+# side bar's advanced tab, the option rows (24 px apart from the first category row),
+# the comment pane's header strip.
+at() { xdotool mousemove --sync $((wx + $1)) $((wy + $2)); }
+click() { at "$1" "$2"; xdotool click 1; }
+option_y() { echo $((54 + 24 * $1)); }
+option_x=620
+
+n=0
+shot() {
+  n=$((n + 1))
+  local file
+  file=$(printf '%s/%02d-%s.png' "$shots" "$n" "$1")
+  import -window root -crop "${WIDTH}x${HEIGHT}+$wx+$wy" +repage "$file"
+  echo "   screenshot $file"
+}
+
+echo "== add both clips, select both rows, the advanced tab"
+click 45 37
+dialog=$(xdotool search --sync --onlyvisible --name '^open$' | head -1)
+xdotool windowfocus --sync "$dialog"
+xdotool key ctrl+l
+sleep 0.5
+xdotool type --delay 20 "$work/clips/"
+xdotool key Return
+sleep 1
+xdotool key ctrl+a
+sleep 0.5
+xdotool key Return
+sleep 2
+click 60 118
+xdotool keydown shift
+click 60 142
+xdotool keyup shift
+sleep 0.5
+click 815 24
+sleep 1
+shot advanced-two-rows
+
+echo "== the divider dragged down by 60 px, the list scrolled to its end and back, the divider back up"
+at 700 265
+xdotool mousedown 1
+for dy in 10 20 30 40 50 60; do at 700 $((265 + dy)); sleep 0.05; done
+xdotool mouseup 1
+sleep 0.5
+shot divider-dragged
+at $option_x "$(option_y 3)"
+for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool click 5; sleep 0.05; done
+sleep 0.5
+shot scrolled-to-metadata
+for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool click 4; sleep 0.05; done
+at 700 325  # the header strip, now 60 px lower: back up
+xdotool mousedown 1
+for dy in 10 20 30 40 50 60; do at 700 $((325 - dy)); sleep 0.05; done
+xdotool mouseup 1
+sleep 0.5
+
+echo "== Start time: the text field, 00:00:10 typed"
+click $option_x "$(option_y 2)"
+sleep 0.5
+shot start-time-field-open
+xdotool key ctrl+a
+xdotool type --delay 60 "00:00:10"
+sleep 0.5
+shot start-time-typed
+
+echo "== Video bit rate: the choice list opened, 1024 picked"
+click $option_x "$(option_y 6)"
+sleep 0.5
+shot bitrate-choice-shown
+click 755 $(($(option_y 6) + 7))
+sleep 1
+shot bitrate-choice-list-open
+xdotool key Down Return
+sleep 0.5
+shot bitrate-picked
+
+echo "== Video collapsed; Audio bit rate: Custom (...), 24 typed in the dialog, the editor reopened"
+click 581 "$(option_y 3)"  # the Video category's button
+sleep 0.5
+click $option_x "$(option_y 6)"
+sleep 0.5
+click 755 $(($(option_y 6) + 7))
+sleep 1
+xdotool key End Return
+sleep 1
+shot custom-value-dialog
+xdotool key ctrl+a
+xdotool type --delay 50 "24"
+xdotool key Return
+sleep 1
+click $option_x "$(option_y 5)"
+sleep 0.3
+click $option_x "$(option_y 6)"
+sleep 0.5
+shot custom-value-reopened
+click 581 "$(option_y 3)"  # Video expanded again
+sleep 0.5
+
+echo "== convert both rows: what the encoders get"
+click 392 38
+sleep 3
+grep -o 'Launching: .*' "$work/program.log" | sed "s|$work|<work>|g"
+click 60 118
+sleep 0.5
+click 543 622
+sleep 1
+shot log-window
+ls "$work/out"
