@@ -15,56 +15,19 @@
 # numbered screenshots to be looked at; it asserts nothing.
 set -uo pipefail
 
-src=$(cd "$(dirname "$0")/.." && pwd)
 work=${1:-/tmp/mc-option-editor}
 shots=${2:-$work/shots}
-build=${BUILD_DIR:-$src/build}
-
-bundle=$build/Morrowclip.app
-if [ ! -x "$bundle/Contents/MacOS/Morrowclip" ]; then
-  echo "no program in $bundle: run 'make' first" >&2
-  exit 1
-fi
-for tool in Xvfb openbox xdotool xwininfo import ffmpeg; do
-  command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
-done
-
-rm -rf "$work"
-mkdir -p "$work/home" "$work/clips" "$work/out" "$shots"
-rm -f "$shots"/*.png
-cp -a "$bundle" "$work/"
-res=$work/Morrowclip.app/Contents/Resources
-cp "$src/resources/config.ini" "$res/config.ini"
-printf '\n[Preferences]\nOutputDir=%s\nProgressNum=2\nWinX=0\nWinY=0\n' "$work/out" >>"$res/config.ini"
+. "$(dirname "$0")/by-hand-common.sh"
+byhand_prepare "$work" "$shots" openbox xwininfo
+printf 'WinX=0\nWinY=0\n' >>"$res/config.ini"
 for name in one two; do
   ffmpeg -v error -f lavfi -i "testsrc2=size=320x240:rate=25:duration=60" \
     -f lavfi -i "sine=frequency=440:duration=60" -c:v mpeg4 -q:v 5 -c:a mp2 \
     -shortest -y "$work/clips/$name.avi" || exit 1
 done
 
-disp=57
-while [ -e "/tmp/.X11-unix/X$disp" ] || [ -e "/tmp/.X$disp-lock" ]; do disp=$((disp + 1)); done
-export DISPLAY=:$disp
-Xvfb "$DISPLAY" -screen 0 1400x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wm_pid= app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$disp" ] && break; sleep 0.1; done
-HOME="$work/home" openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-sleep 1
-
-(cd "$work" && HOME="$work/home" NO_AT_BRIDGE=1 SDL_AUDIODRIVER=dummy \
-  exec ./Morrowclip.app/Contents/MacOS/Morrowclip >"$work/program.log" 2>&1) &
-app_pid=$!
-main=$(xdotool search --sync --onlyvisible --name '^Morrowclip$' | head -1)
-sleep 2
+byhand_display 1400x900 wm
+byhand_start
 # The client area on the screen (xdotool's geometry is off by the frame under openbox).
 info=$(xwininfo -id "$main")
 wx=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')

@@ -20,30 +20,14 @@
 # numbered screenshots to be looked at; it asserts nothing about timing.
 set -uo pipefail
 
-src=$(cd "$(dirname "$0")/.." && pwd)
 work=${1:-/tmp/mc-queue-buttons}
 shots=${2:-$work/shots}
-build=${BUILD_DIR:-$src/build}
 clip_seconds=${CLIP_SECONDS:-120}
-
-bundle=$build/Morrowclip.app
-if [ ! -x "$bundle/Contents/MacOS/Morrowclip" ]; then
-  echo "no program in $bundle: run 'make' first" >&2
-  exit 1
-fi
-for tool in Xvfb xdotool import ffmpeg ffprobe identify; do
-  command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
-done
-
-rm -rf "$work"
-mkdir -p "$work/home" "$work/clips" "$work/out" "$shots"
-rm -f "$shots"/*.png
-cp -a "$bundle" "$work/"
-res=$work/Morrowclip.app/Contents/Resources
-cp "$src/resources/config.ini" "$res/config.ini"
+. "$(dirname "$0")/by-hand-common.sh"
+byhand_prepare "$work" "$shots" ffprobe identify
 # The main window at the top left of a wide screen, so the log window, which opens
 # centred on the screen and has no close box without a window manager, covers none of it.
-printf '\n[Preferences]\nOutputDir=%s\nProgressNum=2\nWinX=20\nWinY=20\n' "$work/out" >>"$res/config.ini"
+printf 'WinX=20\nWinY=20\n' >>"$res/config.ini"
 
 echo "== clips: $clip_seconds s, 640x480, mpeg4 + mp2"
 for name in one two three; do
@@ -52,27 +36,8 @@ for name in one two three; do
     -shortest -y "$work/clips/$name.avi" || exit 1
 done
 
-# A free display number.
-disp=57
-while [ -e "/tmp/.X11-unix/X$disp" ] || [ -e "/tmp/.X$disp-lock" ]; do disp=$((disp + 1)); done
-export DISPLAY=:$disp
-Xvfb "$DISPLAY" -screen 0 2400x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$disp" ] && break; sleep 0.1; done
-
-# Started the way "make run" starts it: from the folder that holds the bundle.
-(cd "$work" && HOME="$work/home" NO_AT_BRIDGE=1 SDL_AUDIODRIVER=dummy \
-  exec ./Morrowclip.app/Contents/MacOS/Morrowclip >"$work/program.log" 2>&1) &
-app_pid=$!
-main=$(xdotool search --sync --onlyvisible --name '^Morrowclip$' | head -1)
-sleep 2
+byhand_display 2400x1200
+byhand_start
 eval "$(xdotool getwindowgeometry --shell "$main")"  # X, Y, WIDTH, HEIGHT
 win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
 echo "== main window $main at $win_x,$win_y size ${win_w}x$win_h, display $DISPLAY"
