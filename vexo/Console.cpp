@@ -29,6 +29,8 @@ void EndStatusLine() {
   if (g_openStatusLine) std::fputc('\n', stderr);
   g_openStatusLine = false;
 }
+bool g_capturing = false;  // the library's lines go to g_captured
+std::vector<std::string> g_captured;
 bool g_holdLibrary = true;  // warnings wait until the run is set up or has failed
 std::vector<std::string> g_held;
 
@@ -46,6 +48,13 @@ void LibraryLog(void*, int level, const char* fmt, va_list vl) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   if (text.empty()) return;
   std::lock_guard<std::mutex> lock(g_lock);
+  if (g_capturing) {
+    for (char& c : text) {
+      if (c == '\n' || c == '\r') c = ' ';
+    }
+    g_captured.push_back(text);
+    return;
+  }
   if (g_libraryLines >= kMaxLibraryLines) return;
   ++g_libraryLines;
   // The library's own errors are details under vexo's one error line, so they go out
@@ -76,6 +85,20 @@ void Console::SetLibraryLogLevel(int level) {
 void Console::StartRun() {
   std::lock_guard<std::mutex> lock(g_lock);
   ReleaseHeld();
+}
+
+void Console::BeginCapture() {
+  std::lock_guard<std::mutex> lock(g_lock);
+  g_captured.clear();
+  g_capturing = true;
+}
+
+std::vector<std::string> Console::EndCapture() {
+  std::lock_guard<std::mutex> lock(g_lock);
+  g_capturing = false;
+  std::vector<std::string> lines;
+  lines.swap(g_captured);
+  return lines;
 }
 
 void Console::Error(const std::string& text) {

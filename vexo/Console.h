@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vexo {
 
@@ -22,6 +23,12 @@ class Console {
   // Until the run is set up, warnings (vexo's and the library's) are held back, so
   // that an error line comes first; Error and StartRun release them.
   static void StartRun();
+
+  // While a capture runs, the library's own lines are collected instead of written,
+  // so that a caller can name the library's reason in its own message. EndCapture
+  // returns them (a line's inner line breaks become blanks) and ends the capture.
+  static void BeginCapture();
+  static std::vector<std::string> EndCapture();
 
   static void Error(const std::string& text);
   static void Warning(const std::string& text);

@@ -1,5 +1,6 @@
 #include "vexo/Encoder.h"
 
+#include <cstdio>
 #include <set>
 #include <stdexcept>
 
@@ -52,16 +53,46 @@ void WarnUnusedOptions(const AVDictionary* left, const std::vector<OptEntry>& op
   }
 }
 
+namespace {
+
+// The settings an encoder was opened with, for its refusal: "320x240, 15 fps, 128 kbit/s".
+std::string DescribeSettings(const AVCodecContext* enc) {
+  char text[160];
+  if (enc->codec_type == AVMEDIA_TYPE_VIDEO) {
+    std::snprintf(text, sizeof text, "%dx%d, %.3g fps", enc->width, enc->height,
+                  enc->framerate.den > 0 ? av_q2d(enc->framerate) : 0.0);
+  } else {
+    const int channels = enc->ch_layout.nb_channels;
+    std::snprintf(text, sizeof text, "%d Hz, %d channel%s", enc->sample_rate, channels, channels == 1 ? "" : "s");
+  }
+  std::string out = text;
+  if (enc->bit_rate > 0) out += ", " + std::to_string(enc->bit_rate / 1000) + " kbit/s";
+  return out;
+}
+
+}  // namespace
+
 void OpenEncoder(AVCodecContext* enc, const std::vector<OptEntry>& opts,
                  const std::vector<OptEntry>& extra) {
+  // A failed open sets enc->codec back to null: the name is taken first.
+  const std::string name = enc->codec ? enc->codec->name : "?";
+  const std::string settings = DescribeSettings(enc);
   AVDictionary* dict = nullptr;
   for (const OptEntry& e : opts) av_dict_set(&dict, e.key.c_str(), e.value.c_str(), 0);
   for (const OptEntry& e : extra) av_dict_set(&dict, e.key.c_str(), e.value.c_str(), 0);
+  Console::BeginCapture();
   const int ret = avcodec_open2(enc, enc->codec, &dict);
-  WarnUnusedOptions(dict, opts, extra, enc->codec->name);
+  std::vector<std::string> reasons = Console::EndCapture();
+  WarnUnusedOptions(dict, opts, extra, name);
   av_dict_free(&dict);
-  if (ret < 0)
-    throw std::runtime_error(std::string("cannot open the ") + enc->codec->name + " encoder: " + ErrorText(ret));
+  if (ret < 0) {
+    // One error line names the encoder, its settings and the library's first reason;
+    // further reasons follow as warnings.
+    std::string reason = reasons.empty() ? ErrorText(ret) : reasons.front();
+    for (size_t i = 1; i < reasons.size(); ++i) Console::Warning(reasons[i]);
+    throw std::runtime_error("the " + name + " encoder refuses its settings (" + settings + "): " + reason);
+  }
+  for (const std::string& line : reasons) Console::Warning(line);
 }
 
 void EncodeAndWrite(AVCodecContext* enc, const AVFrame* frame, AVPacket* pkt, Output& out,

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -28,19 +29,40 @@ std::string Trim(const std::string& v) {
   return v.substr(a, b - a);
 }
 
-bool ToDouble(const std::string& v, double& out) {
+// A value is read up to the end of its leading number ("7abc" reads as 7); what
+// follows the number, other than the units in `units`, is named in one warning.
+void WarnTrailing(const std::string& name, const std::string& v, const std::string& number,
+                  const char* rest, const char* units) {
+  if (*rest == 0 || (rest[1] == 0 && std::strchr(units, *rest))) return;
+  Console::Warning("-" + name + " \"" + v + "\" is read as " + number);
+}
+
+bool ToDouble(const std::string& name, const std::string& v, double& out) {
   const std::string t = LeadingValue(v);
   if (t.empty()) return false;
   char* end = nullptr;
   out = std::strtod(t.c_str(), &end);
-  return end != t.c_str();
+  if (end == t.c_str()) return false;
+  WarnTrailing(name, v, t.substr(0, end - t.c_str()), end, "");
+  return true;
 }
 
 // Whole-number options: "-g 250"; throws for a value that is no number.
 long ToInt(const std::string& name, const std::string& v) {
   double d = 0;
-  if (!ToDouble(v, d)) throw UsageError("-" + name + " needs a number, not \"" + v + "\"");
+  if (!ToDouble(name, v, d)) throw UsageError("-" + name + " needs a number, not \"" + v + "\"");
   return std::lround(d);
+}
+
+// Rates in kbit/s ("128", "128k", "1.5M"); -1 for a value that is no number.
+int64_t ToKbit(const std::string& name, const std::string& v) {
+  const int64_t bits = KbitToBits(v);
+  if (bits < 0) return bits;
+  const std::string t = LeadingValue(v);
+  char* end = nullptr;
+  std::strtod(t.c_str(), &end);
+  WarnTrailing(name, v, t.substr(0, end - t.c_str()) + " kbit/s", end, "kKmM");
+  return bits;
 }
 
 std::string Num(long long n) { return std::to_string(n); }
@@ -115,7 +137,7 @@ Handler Meta(const char* key) {
 // Rates in kbit/s for the encoder option `key`.
 Handler VideoKbit(const char* key) {
   return [key](Ctx& c, const std::string& n, const std::string& v) {
-    const int64_t bits = KbitToBits(v);
+    const int64_t bits = ToKbit(n, v);
     if (bits < 0) throw UsageError("-" + n + " needs a rate in kbit/s, not \"" + v + "\"");
     if (std::string(key) == "b") c.s.video.bitRate = bits;
     else c.Video(key, Num(bits), n);
@@ -246,12 +268,12 @@ const std::map<std::string, Handler>& Handlers() {
       {"bt", VideoKbit("bt")},
       {"bufsize", [](Ctx& c, const std::string& n, const std::string& v) {
          double kb = 0;
-         if (!ToDouble(v, kb) || kb < 0) throw UsageError("-" + n + " needs a size in kilobytes, not \"" + v + "\"");
+         if (!ToDouble(n, v, kb) || kb < 0) throw UsageError("-" + n + " needs a size in kilobytes, not \"" + v + "\"");
          c.Video("bufsize", Num(std::llround(kb * 8192)), n);
        }},
       {"qscale", [](Ctx& c, const std::string& n, const std::string& v) {
          double q = 0;
-         if (!ToDouble(v, q) || q <= 0) throw UsageError("-" + n + " needs a quantiser above 0, not \"" + v + "\"");
+         if (!ToDouble(n, v, q) || q <= 0) throw UsageError("-" + n + " needs a quantiser above 0, not \"" + v + "\"");
          c.s.video.qscale = q;
        }},
       {"pass", [](Ctx& c, const std::string& n, const std::string& v) {
@@ -357,7 +379,7 @@ const std::map<std::string, Handler>& Handlers() {
       {"pred", VideoKey("pred")},
       // Audio.
       {"ab", [](Ctx& c, const std::string& n, const std::string& v) {
-         const int64_t bits = KbitToBits(v);
+         const int64_t bits = ToKbit(n, v);
          if (bits < 0) throw UsageError("-" + n + " needs a rate in kbit/s, not \"" + v + "\"");
          c.s.audio.bitRate = bits;
        }},

@@ -117,10 +117,13 @@ TEST_F(VexoConvert, ThumbnailRunWritesOneSmallJpeg) {
 TEST_F(VexoConvert, FailuresGiveOneErrorLineAndANonZeroExit) {
   ASSERT_TRUE(mctest::WriteFile(tmp_.file("noise.mp4"), std::string(20000, '\x5A') + "not media at all"));
   ASSERT_TRUE(mctest::WriteFile(tmp_.file("exists.mp4"), "keep me"));
+  ASSERT_EQ(mkfifo(tmp_.file("pipe.mp4").c_str(), 0644), 0);
+  ASSERT_TRUE(fs::create_directory(tmp_.file("folder.mp4")));
   struct Case {
     const char* what;
     std::vector<std::string> args;
     std::string target;
+    std::vector<std::string> named = {};  // texts the error line holds
   };
   const std::vector<Case> cases = {
       {"missing input", {"-@", "-y", "-i", tmp_.file("nothere.avi"), tmp_.file("a.mp4")}, tmp_.file("a.mp4")},
@@ -132,6 +135,21 @@ TEST_F(VexoConvert, FailuresGiveOneErrorLineAndANonZeroExit) {
       {"unknown option", {"-@", "-y", "-frobnicate", "-i", Src(), tmp_.file("f.mp4")}, tmp_.file("f.mp4")},
       {"start past the end", {"-@", "-y", "-ss", "10", "-t", "0.00", "-i", Src(), tmp_.file("g.mp4")}, tmp_.file("g.mp4")},
       {"nothing to write", {"-@", "-y", "-vn", "-an", "-i", Src(), tmp_.file("h.mp4")}, tmp_.file("h.mp4")},
+      {"video encoder refuses the frame size",
+       {"-@", "-y", "-vcodec", "h263", "-s", "320x240", "-i", Src(), tmp_.file("i.3g2")}, tmp_.file("i.3g2"),
+       {"h263 encoder refuses its settings (320x240", "not valid for the H.263 codec"}},
+      {"audio encoder refuses the bit rate",
+       {"-@", "-y", "-vn", "-acodec", "mp2", "-ab", "7", "-i", Src(), tmp_.file("j.mp2")}, tmp_.file("j.mp2"),
+       {"mp2 encoder refuses its settings (", "7 kbit/s): bitrate 7 is not allowed"}},
+      {"video encoder refuses a huge frame",
+       {"-@", "-y", "-vcodec", "mpeg4", "-s", "9000x9000", "-i", Src(), tmp_.file("k.mp4")}, tmp_.file("k.mp4"),
+       {"mpeg4 encoder refuses its settings (9000x9000"}},
+      {"named pipe as input", {"-@", "-y", "-i", tmp_.file("pipe.mp4"), tmp_.file("l.mp4")}, tmp_.file("l.mp4"),
+       {"is not a regular file"}},
+      {"folder as input", {"-@", "-y", "-i", tmp_.file("folder.mp4"), tmp_.file("m.mp4")}, tmp_.file("m.mp4"),
+       {"is not a regular file"}},
+      {"device as input", {"-@", "-y", "-i", "/dev/zero", tmp_.file("n.mp4")}, tmp_.file("n.mp4"),
+       {"is not a regular file"}},
   };
   for (const Case& c : cases) {
     const VexoResult r = RunVexo(tmp_, c.args);
@@ -139,11 +157,26 @@ TEST_F(VexoConvert, FailuresGiveOneErrorLineAndANonZeroExit) {
     EXPECT_EQ(r.errors(), 1) << c.what << ": " << r.err;
     EXPECT_EQ(r.err.rfind("|Error>>> ", 0), 0u) << c.what << ": the error comes first: " << r.err;
     EXPECT_TRUE(EndsWith(r.err, "vexo failed.\n")) << c.what << ": " << r.err;
+    const std::string errorLine = r.err.substr(0, r.err.find('\n'));
+    for (const std::string& text : c.named)
+      EXPECT_NE(errorLine.find(text), std::string::npos) << c.what << ": " << r.err;
     if (!c.target.empty()) {
       EXPECT_FALSE(fs::exists(c.target)) << c.what;
     }
   }
   EXPECT_EQ(mctest::ReadFile(tmp_.file("exists.mp4")), "keep me");
+}
+
+// A value with text after its number is read up to the number's end, as before, and
+// the reading is named in one warning.
+TEST_F(VexoConvert, TextAfterANumberIsDroppedWithOneWarning) {
+  const std::string out = tmp_.file("lead.mp4");
+  const VexoResult r = RunVexo(tmp_, {"-@", "-y", "-b", "300abc", "-ab", "64 (low)", "-t", "0.50", "-i", Src(), out});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.errors(), 0) << r.err;
+  EXPECT_EQ(r.CountLines(r.err, "|Warning>>> "), 1) << r.err;
+  EXPECT_NE(r.err.find("|Warning>>> -b \"300abc\" is read as 300 kbit/s\n"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(out));
 }
 
 TEST_F(VexoConvert, PausedBySignalsStillFinishes) {

@@ -9,9 +9,8 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
+#include "ProfileCommand.h"
 #include "VexoRun.h"
-#include "conversion/EncoderCommand.h"
-#include "conversion/HyrRedirect.h"
 #include "conversion/ProfileFromFile.h"
 
 using namespace vexotest;
@@ -39,12 +38,6 @@ std::string ProbedCodec(const wxString& value) {
   return v;
 }
 
-std::vector<std::string> Split(const wxString& text) {
-  std::vector<std::string> out;
-  for (const wxString& a : SplitCommandArguments(text)) out.push_back(a.ToStdString(wxConvUTF8));
-  return out;
-}
-
 }  // namespace
 
 TEST(VexoProfiles, EveryShippedProfileConverts) {
@@ -66,34 +59,21 @@ TEST(VexoProfiles, EveryShippedProfileConverts) {
     SCOPED_TRACE(name.ToStdString());
     CProfileFromFile profile;
     ASSERT_TRUE(profile.SetProfileFile(folder + "/" + name));
-    EncodeCommandInput in;
-    in.strOptions = profile.GetOptionString();
-    profile.GetSizeDirect(in.nProfileWidth, in.nProfileHeight);
-    in.bHasVideo = true;
-    in.nVideoWidth = 160;
-    in.nVideoHeight = 120;
-    in.dProfileStart = profile.GetStartTime() / 1e6;
-    in.nFileDuration = 3;
-    in.dLength = profile.GetDuration() / 1e6;
-    in.strSource = wxString::FromUTF8(src.c_str());
     const std::string target = tmp.file(name.BeforeLast('.').ToStdString() + "." + profile.GetDefExt().ToStdString());
-    in.strTarget = wxString::FromUTF8(target.c_str());
-    in.strFormat = profile.GetFormatString();
-    in.strExt = profile.GetDefExt();
-    in.dFrameRate = profile.GetFrameRate();
+    EncodeCommandInput in = ProfileCommandInput(profile, src, 160, 120, 3, target);
     double start = 0;
     const wxString arguments = BuildEncodeArguments(in, &start);
 
     if (in.strFormat == "psp") {
       const wxString thumbArgs = BuildThumbnailArguments(in.strSource, in.strTarget, start);
-      const VexoResult thumb = RunVexo(tmp, Split(thumbArgs));
+      const VexoResult thumb = RunVexo(tmp, SplitArguments(thumbArgs));
       EXPECT_EQ(thumb.exitCode, 0) << thumbArgs << "\n" << thumb.err;
       auto probe = ProbeAll(ThumbnailPath(in.strTarget).ToStdString(wxConvUTF8));
       EXPECT_EQ(probe["video.width"], "160");
       EXPECT_EQ(probe["video.codec_name"], "mjpeg");
     }
 
-    const VexoResult r = RunVexo(tmp, Split(arguments));
+    const VexoResult r = RunVexo(tmp, SplitArguments(arguments));
     ASSERT_EQ(r.exitCode, 0) << arguments << "\n" << r.err;
     EXPECT_EQ(r.errors(), 0) << r.err;
     auto probe = ProbeAll(target, true);  // decoded to the end
