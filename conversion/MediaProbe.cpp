@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <cstring>
 #include <memory>
 
 extern "C" {
@@ -44,6 +45,11 @@ bool ToFileSystemPath(const wxString& path, std::string& out) {
   const wxCharBuffer bytes = path.fn_str();
   if (!bytes.data() || bytes.length() == 0) return false;
   if (wxString(bytes.data(), *wxConvFileName) != path) return false;
+  // The encoder receives its arguments in UTF-8: a name whose bytes are no UTF-8 text
+  // (the toolkit keeps such bytes in private characters) would name another file there.
+  const wxScopedCharBuffer utf8 = path.utf8_str();
+  if (utf8.length() != bytes.length() || std::memcmp(utf8.data(), bytes.data(), bytes.length()) != 0)
+    return false;
   // A replacement character marks a name the toolkit could not decode: the bytes it
   // stands for are lost, so the text names some other file, or none.
   struct stat st;

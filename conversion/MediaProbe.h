@@ -26,7 +26,8 @@ struct MlStream;
 bool GetAVFileInfo(const wxString& path, _HyrFileInfo& info);
 
 // Converts `path` to the file system's encoding. False, and `out` untouched, when
-// the path is empty or does not convert back to exactly the same text.
+// the path is empty, does not convert back to exactly the same text, or its bytes
+// differ from its UTF-8 form (the form in which the encoder receives it).
 bool ToFileSystemPath(const wxString& path, std::string& out);
 
 // Splits a duration in microseconds into hours, minutes, seconds and microseconds

@@ -1,7 +1,9 @@
 #include "medialib/medialib.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -71,6 +73,9 @@ const AVInputFormat* ProbeAtOffset(const std::string& path) {
 int ml_open(const std::string& path, const MlOpenOptions& options, std::unique_ptr<MlSource>& out) {
   ml_register_all();
   out.reset();
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return AVERROR(errno);
+  if (!S_ISREG(st.st_mode)) return kMlNotRegularFile;
 
   // The system's own readers (DVD title sets, raw AAC) plug in here, ahead of FFmpeg.
 

@@ -68,8 +68,14 @@ class MlSource {
 // Registers the system's formats. Takes effect once per process; safe from any thread.
 void ml_register_all();
 
+// ml_open's result for a path that exists but is no regular file (a folder, a named
+// pipe, a device or a socket): such a path is refused at once, never opened, since
+// opening a pipe or a device can block for good.
+inline constexpr int kMlNotRegularFile = FFERRTAG('N', 'R', 'E', 'G');
+
 // Opens `path` with the system's formats and probe rules first, then FFmpeg's.
-// Returns 0 and sets `out`, or a negative AVERROR and leaves `out` empty.
+// Regular files only (symbolic links are followed). Returns 0 and sets `out`, or a
+// negative AVERROR (kMlNotRegularFile, AVERROR(ENOENT), ...) and leaves `out` empty.
 int ml_open(const std::string& path, const MlOpenOptions& options, std::unique_ptr<MlSource>& out);
 
 // Probe-offset rule: for a file whose extension is in this list (compared ignoring

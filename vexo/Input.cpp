@@ -21,6 +21,8 @@ Input::Input(const std::string& path, bool loop) {
   av_dict_free(&options.ffOptions);
   if (ret < 0) {
     if (ret == AVERROR(ENOENT)) throw std::runtime_error("input file \"" + path + "\" does not exist");
+    if (ret == medialib::kMlNotRegularFile)
+      throw std::runtime_error("input \"" + path + "\" is not a regular file (a folder, pipe or device)");
     throw std::runtime_error("cannot read \"" + path + "\" as media: " + ErrorText(ret));
   }
   const int info = source_->findStreamInfo();

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 
+#include <wx/dataobj.h>
 #include <wx/frame.h>
 
 #include "conversion/EncodingState.h"
@@ -218,6 +220,47 @@ TEST_F(MediaListWndTest, DropsFollowTheWildcardAndBundlesAreRefused) {
   EXPECT_TRUE(list_->AddFile(Ctrl()->GetRootItem(), F("odd.Avi")));
   EXPECT_FALSE(list_->AddFile(Ctrl()->GetRootItem(), bundleDir + "/inside.avi"));
   EXPECT_EQ(list_->GetItemCount(), 2);
+}
+
+// A dropped name in Latin-1 bytes, decoded as the toolkit decodes a drop (from the
+// "text/uri-list" data): the encoder could not be given it, so it is refused with the
+// add road's message instead of becoming a row that fails at conversion.
+TEST_F(MediaListWndTest, DroppedNameInAnotherEncodingIsRefusedWithAMessage) {
+  list_->SetProfile(mp4_);
+  const std::string bytes = dir_->file("caf\xe9.avi");
+  ASSERT_TRUE(wxCopyFile(F("clip.avi"), wxConvFileName->cMB2WX(bytes.c_str())));
+  ASSERT_EQ(access(bytes.c_str(), R_OK), 0);
+  const std::string uri = "file://" + dir_->path() + "/caf%E9.avi\r\n";
+  wxFileDataObject data;
+  ASSERT_TRUE(data.SetData(wxDF_FILENAME, uri.size() + 1, uri.c_str()));
+  ASSERT_EQ(data.GetFilenames().size(), 1u);
+  wxString message;
+  SetMessageBoxHook([&](const wxString& text, const wxString&, long, wxWindow*) {
+    message = text;
+    return wxOK;
+  });
+  CDndFile target(list_);
+  target.OnDropFiles(0, 0, data.GetFilenames());
+  EXPECT_EQ(list_->GetItemCount(), 0);
+  EXPECT_NE(message.Find("cannot be used"), wxNOT_FOUND) << message;
+}
+
+// A named pipe (GTK's chooser lists them), a folder named like a clip and a device:
+// each becomes an "Unsupported" row at once instead of blocking the window.
+TEST_F(MediaListWndTest, PipesFoldersAndDevicesAreUnsupportedAtOnce) {
+  list_->SetProfile(mp4_);
+  mctest::TempDir odd;
+  ASSERT_EQ(mkfifo(odd.file("x.mp4").c_str(), 0644), 0);
+  ASSERT_EQ(mkdir(odd.file("folder.mp4").c_str(), 0755), 0);
+  int rows = 0;
+  for (const std::string& path : {odd.file("x.mp4"), odd.file("folder.mp4"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_TRUE(list_->AddFile(Ctrl()->GetRootItem(), wxString::FromUTF8(path.c_str())));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+    ASSERT_EQ(list_->GetItemCount(), ++rows);
+    EXPECT_EQ(Cell(Row(rows - 1), 4), g_language.GetString(125));
+  }
 }
 
 TEST_F(MediaListWndTest, AddCommandThroughTheDialogSeam) {

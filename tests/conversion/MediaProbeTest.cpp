@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
@@ -113,6 +116,23 @@ TEST_F(ProbeClips, ShortAndUnreadableFiles) {
     EXPECT_FALSE(GetAVFileInfo(F(name), info));
     EXPECT_EQ(info.nHour + info.nMinute + info.nSecond + info.nMicroSecond + info.nBitRate, 0);
     EXPECT_EQ(info.arrVideo.GetCount() + info.arrAudio.GetCount(), 0u);
+  }
+}
+
+// A named pipe (which GTK's chooser lists), a folder and a device are refused at once:
+// opening them could block the GUI thread for good.
+TEST(ProbePath, WhatIsNoRegularFileFailsAtOnce) {
+  mctest::TempDir dir;
+  ASSERT_EQ(mkfifo(dir.file("x.mp4").c_str(), 0644), 0);
+  ASSERT_EQ(mkdir(dir.file("folder.mp4").c_str(), 0755), 0);
+  for (const std::string& path : {dir.file("x.mp4"), dir.file("folder.mp4"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    _HyrFileInfo info;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(GetAVFileInfo(wxString::FromUTF8(path.c_str()), info));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+    std::unique_ptr<medialib::MlSource> src;
+    EXPECT_EQ(medialib::ml_open(path, {}, src), medialib::kMlNotRegularFile);
   }
 }
 

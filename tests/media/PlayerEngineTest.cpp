@@ -1,6 +1,7 @@
 // The player engine driven through its avp_ interface on generated clips, headless
 // (the test harness selects SDL's dummy audio driver).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -81,6 +82,18 @@ TEST(PlayerEngine, MissingFileEndsTheRunPromptlyAndLeavesNoSnapshot) {
   const std::string shot = tmp.file("shot.bmp");
   EXPECT_EQ(avp_capture(shot.c_str()), 0);
   EXPECT_FALSE(fs::exists(shot));
+  EXPECT_TRUE(StopWasPrompt(p.Stop()));
+}
+
+// A named pipe is no file to play: the demultiplexing thread does not open it (which
+// would block until a writer came), the run ends and the stop is prompt.
+TEST(PlayerEngine, NamedPipeEndsTheRunAndStopsPromptly) {
+  mctest::TempDir tmp;
+  const std::string fifo = tmp.file("x.mp4");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  Playback p;
+  ASSERT_TRUE(p.Start(fifo));
+  EXPECT_TRUE(WaitFor([&] { return p.ended(); }, 1000));
   EXPECT_TRUE(StopWasPrompt(p.Stop()));
 }
 
