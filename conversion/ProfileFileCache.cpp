@@ -11,6 +11,7 @@
 #include <wx/log.h>
 
 #include "conversion/ProfileFromFile.h"
+#include "foundation/IniFile.h"
 
 namespace {
 
@@ -57,12 +58,7 @@ std::atomic<unsigned long> g_parseCount{0};
 // expansion, so a value beginning with a double quote or holding a backslash or "$"
 // reads back exactly as written. An unreadable file reads as empty, silently.
 std::unique_ptr<wxFileConfig> OpenProfileFile(const wxString& absolutePath) {
-  wxLogNull quiet;
-  auto cfg = std::make_unique<wxFileConfig>(
-      wxString(), wxString(), absolutePath, wxString(),
-      wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS);
-  cfg->SetExpandEnvVars(false);
-  return cfg;
+  return ini::Open(absolutePath, true);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "foundation/AppPref.h"
 
+#include <memory>
+
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/intl.h>
 
+#include "foundation/IniFile.h"
 #include "foundation/Settings.h"
 #include "platform/BundleInfo.h"
 
@@ -12,23 +15,23 @@ _AppInfo appinfo;
 
 namespace {
 
-// One access of the store: the file is parsed when the object is made and written
-// back (only when a value changed) when it goes away.
+// One access of the store: the file is read when the object is made; Write changes
+// the value and writes the whole file back at once.
 class ConfigAccess {
  public:
   ConfigAccess(const wxString& path, const wxString& group)
-      : m_config(wxString(), wxString(), path, wxString(), wxCONFIG_USE_LOCAL_FILE,
-                 wxConvUTF8) {
-    // Stored folders may contain "$": values read back exactly as written.
-    m_config.SetExpandEnvVars(false);
-    m_config.SetPath("/" + group);
+      : m_path(path), m_config(ini::Open(path, false)) {
+    m_config->SetPath("/" + group);
   }
-  wxFileConfig* operator->() { return &m_config; }
-  // Writes the file now; true when it was written (or nothing had changed).
-  bool Flush() { return m_config.Flush(); }
+  wxFileConfig* operator->() { return m_config.get(); }
+  // True when the value was set and the file written.
+  bool Write(const wxString& key, const wxString& value) {
+    return m_config->Write(key, value) && ini::Save(*m_config, m_path);
+  }
 
  private:
-  wxFileConfig m_config;
+  wxString m_path;
+  std::unique_ptr<wxFileConfig> m_config;
 };
 
 }  // namespace
@@ -72,7 +75,7 @@ double CAppPref::GetDouble(const wxString& key, const wxString& group, double de
 
 bool CAppPref::PutString(const wxString& key, const wxString& value, const wxString& group) {
   ConfigAccess config(ConfigPath(), group);
-  return config->Write(key, value) && config.Flush();
+  return config.Write(key, value);
 }
 
 bool CAppPref::PutInt(const wxString& key, int value, const wxString& group) {

@@ -1,22 +1,23 @@
 #include "foundation/SkinInfo.h"
 
+#include <memory>
+
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 
 #include "foundation/HyrLanguage.h"
+#include "foundation/IniFile.h"
 
 namespace {
 
-// Reads one value; false when the key is missing. The file is opened read-only in
-// effect: nothing is changed, so nothing is written back.
+// Reads one value; false when the key is missing. The file is only read: nothing is
+// written back.
 bool ReadValue(const wxString& path, const wxString& section, const wxString& key,
                wxString* value) {
   if (!wxFileName::FileExists(path)) return false;
-  wxFileConfig config(wxEmptyString, wxEmptyString, path, wxEmptyString,
-                      wxCONFIG_USE_LOCAL_FILE, wxConvUTF8);
-  config.SetExpandEnvVars(false);
-  config.SetPath("/" + (section.empty() ? wxString("Main") : section));
-  return config.Read(key, value);
+  const std::unique_ptr<wxFileConfig> config = ini::Open(path, false);
+  config->SetPath("/" + (section.empty() ? wxString("Main") : section));
+  return config->Read(key, value);
 }
 
 }  // namespace
@@ -52,6 +53,8 @@ int CSkinInfo::GetInt(const wxString& key, int def, const wxString& section) con
   text.Trim(true).Trim(false);
   long value = 0;
   if (!text.ToCLong(&value)) return 0;
+  // Skin numbers are outside input: a value out of range reads like a missing key.
+  if (value < kMinSkinInt || value > kMaxSkinInt) return 0;
   return static_cast<int>(value);
 }
 

@@ -10,6 +10,7 @@
 #include <wx/filefn.h>
 
 #include "foundation/AppPref.h"
+#include "support/LogRecorder.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -117,6 +118,28 @@ TEST_F(AppPrefTest, WriteKeepsEveryOtherGroupAndKey) {
   const std::string text = mctest::ReadFile(ConfigPath());
   EXPECT_NE(text.find("WinX=250"), std::string::npos) << text;
   EXPECT_NE(text.find("RunArch=i386"), std::string::npos) << text;
+}
+
+// A section or key written twice (by hand) reads without a box or an assertion (the
+// tests' assert handler fails on one): the sections read as one, the first value of
+// a key wins, and the next write leaves each section and key once.
+TEST_F(AppPrefTest, DuplicatedSectionsAndKeysReadSilently) {
+  WriteConfig(
+      "[Preferences]\nWinX=10\nWinX=20\nlanguage=French\n"
+      "[Application]\nPackage=Morrowclip\n"
+      "[Preferences]\nWinY=30\nlanguage=German\n");
+  mctest::LogRecorder log;
+  EXPECT_EQ(g_pref.GetInt("WinX", "Preferences", 0), 10);
+  EXPECT_EQ(g_pref.GetInt("WinY", "Preferences", 0), 30);
+  EXPECT_EQ(g_pref.GetString("language", "Preferences", ""), "French");
+  EXPECT_EQ(g_pref.GetString("Package", "Application", ""), "Morrowclip");
+  EXPECT_TRUE(g_pref.PutInt("WinX", 250, "Preferences"));
+  EXPECT_EQ(g_pref.GetInt("WinX", "Preferences", 0), 250);
+  EXPECT_EQ(g_pref.GetInt("WinY", "Preferences", 0), 30);
+  const std::string text = mctest::ReadFile(ConfigPath());
+  EXPECT_EQ(text.find("[Preferences]"), text.rfind("[Preferences]")) << text;
+  EXPECT_EQ(text.find("WinX="), text.rfind("WinX=")) << text;
+  EXPECT_EQ(log.errors(), 0) << (log.errors() ? log.boxes().front() : wxString());
 }
 
 TEST_F(AppPrefTest, ValuesReadBackExactlyAsWritten) {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LogRecorder.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -110,6 +111,24 @@ TEST(ProfileFileCache, EveryEditOfTheFileIsSeen) {
   EXPECT_TRUE(gone->m_arrVals.empty());
   EXPECT_EQ(gone->GetProfileName(true), "");
   EXPECT_EQ(source.GetProfileShortName(), "");
+}
+
+// A profile with a section or key written twice reads without a box or an assertion,
+// the first value winning; values still read exactly as written (no escapes).
+TEST(ProfileFileCache, DuplicatedSectionsAndKeysReadSilently) {
+  mctest::TempDir dir;
+  const std::string path = dir.file("twice.pf");
+  ASSERT_TRUE(mctest::WriteFile(path, ProfileText("AA", "b=,,768 {512,768}\nb=,,512\n"
+                                                        "title=,,C:\\new\\t\n") +
+                                          "[Main]\nSName=BB\nComment=\"quoted\" and \\n\n[Parameter]\nab=,,128\n"));
+  mctest::LogRecorder log;
+  CProfileFromFile profile(W(path));
+  EXPECT_EQ(profile.GetVal("b"), "768");
+  EXPECT_EQ(profile.GetVal("ab"), "128");
+  EXPECT_EQ(profile.GetVal("title"), "C:\\new\\t");
+  EXPECT_EQ(profile.GetString("Main", "Comment"), "\"quoted\" and \\n");
+  EXPECT_EQ(profile.GetProfileShortName(), "AA");
+  EXPECT_EQ(log.errors(), 0) << (log.errors() ? log.boxes().front() : wxString());
 }
 
 TEST(ProfileFileCache, RelativePathsFollowTheWorkingFolder) {
