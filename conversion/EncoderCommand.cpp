@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 
+#include <wx/crt.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include "conversion/MediaProbe.h"
 #include "foundation/UserFolders.h"
 
 namespace {
@@ -30,7 +32,44 @@ wxString CanonicalPath(const wxString& path) {
   return fn.GetFullPath();
 }
 
+size_t Utf8Length(const wxString& text) { return text.utf8_str().length(); }
+
+// The longest start of `text`, in whole characters, whose UTF-8 form has at most
+// `bytes` bytes; at least its first character.
+wxString CutToUtf8Length(const wxString& text, size_t bytes) {
+  size_t used = 0, count = 0;
+  for (const wxUniChar c : text) {
+    const size_t n = Utf8Length(wxString(c));
+    if (count > 0 && used + n > bytes) break;
+    used += n;
+    ++count;
+  }
+  return text.Left(count);
+}
+
 }  // namespace
+
+wxString FileNamePart(const wxString& text, bool trimLeading) {
+  wxString out;
+  for (const wxUniChar c : text) {
+    const wxUint32 v = c.GetValue();
+    const bool control = v < 0x20 || (v >= 0x7F && v < 0xA0);
+    out += (c == '/' || control) ? wxUniChar('_') : c;
+  }
+  if (trimLeading) {
+    size_t start = 0;
+    while (start < out.length() && (out[start] == '.' || wxIsspace(out[start]))) ++start;
+    out.erase(0, start);
+  }
+  return out;
+}
+
+wxString TargetBaseName(const wxString& name, const wxString& source) {
+  wxString base = FileNamePart(name, true);
+  if (base.empty()) base = FileNamePart(GetFileNameNoExt(source), true);
+  if (base.empty()) base = FileNamePart(source.AfterLast('/'), true);
+  return base.empty() ? wxString("_") : base;
+}
 
 wxString QuoteCommandValue(const wxString& value) {
   wxString out = "\"";
@@ -89,13 +128,21 @@ wxString ChooseTargetName(const wxString& folder, const wxString& name, const wx
       if (IsSameFile(candidate, t)) return true;
     return false;
   };
-  const wxString plain = folder + "/" + name + "." + ext;
+  const wxString base = TargetBaseName(name, source);
+  const wxString tail = "." + FileNamePart(ext, false);
+  // The base is shortened so that base, suffix and extension fit in one name.
+  auto candidate = [&](const wxString& suffix) {
+    const size_t fixed = Utf8Length(suffix + tail);
+    const size_t room = fixed < kMaxFileNameBytes ? kMaxFileNameBytes - fixed : 0;
+    return folder + "/" + CutToUtf8Length(base, room) + suffix + tail;
+  };
+  const wxString plain = candidate(wxString());
   if (!((!overwrite && wxFileExists(plain)) || IsSameFile(plain, source) || isTaken(plain)))
     return plain;
   for (long n = 1;; ++n) {
-    const wxString candidate = folder + "/" + name + "-" + wxString::Format("%ld", n) + "." + ext;
-    if (!wxFileExists(candidate) && !IsSameFile(candidate, source) && !isTaken(candidate))
-      return candidate;
+    const wxString numbered = candidate("-" + wxString::Format("%ld", n));
+    if (!wxFileExists(numbered) && !IsSameFile(numbered, source) && !isTaken(numbered))
+      return numbered;
   }
 }
 

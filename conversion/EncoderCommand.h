@@ -48,10 +48,25 @@ wxString ThumbnailPath(const wxString& target);
 // and ".." and repeated "/" are resolved.
 bool IsSameFile(const wxString& a, const wxString& b);
 
-// The target name in `folder`: folder + "/" + name + "." + ext, or when that file
-// exists and `overwrite` is off, or it is the source, or another running job holds
-// it (`taken`), the first name + "-" + n + "." + ext (n = 1, 2, ...) that does not
-// exist, is not the source and is not taken.
+// Longest file name, in bytes, that the file systems take.
+inline constexpr size_t kMaxFileNameBytes = 255;
+
+// `text` made fit for one component of a file name: "/" and control characters
+// become "_"; with `trimLeading`, leading dots and blanks are removed.
+wxString FileNamePart(const wxString& text, bool trimLeading);
+
+// The base name of a target: `name` as FileNamePart makes it; when nothing is left,
+// the source file's name without its extension, or its whole name, made fit the same
+// way ("_" when even that leaves nothing).
+wxString TargetBaseName(const wxString& name, const wxString& source);
+
+// The target name in `folder`, which is the only folder a target is ever written in:
+// folder + "/" + base + "." + ext (TargetBaseName of `name`; `ext` with "/" and
+// control characters replaced), or when that file exists and `overwrite` is off, or
+// it is the source, or another running job holds it (`taken`), the first base + "-"
+// + n + "." + ext (n = 1, 2, ...) that does not exist, is not the source and is not
+// taken. The base is shortened, at a character boundary, so that each name has at
+// most kMaxFileNameBytes bytes in UTF-8.
 wxString ChooseTargetName(const wxString& folder, const wxString& name, const wxString& ext,
                           const wxString& source, bool overwrite,
                           const std::vector<wxString>& taken);

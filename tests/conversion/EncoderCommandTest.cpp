@@ -122,6 +122,74 @@ TEST_F(TargetNameTest, FreeNameAndOverwrite) {
             Dir() + "/clip-2.mp4");
 }
 
+// The output name is a file name, never a path: whatever the field holds, the target
+// lies in the destination folder itself.
+TEST_F(TargetNameTest, TheNameIsAFileNameInTheDestinationFolder) {
+  const wxString src = "/clips/holiday.avi";
+  struct Case {
+    const char* what;
+    wxString name;
+    std::vector<wxString> taken;
+    wxString expected;  // file name in the folder
+  } cases[] = {
+      {"empty", "", {}, "holiday.mp4"},
+      {"parent folder", "../escaped", {}, "_escaped.mp4"},
+      {"folder path", "a/b", {}, "a_b.mp4"},
+      {"absolute path", "/etc/passwd", {}, "_etc_passwd.mp4"},
+      {"hidden", ".hidden", {}, "hidden.mp4"},
+      {"blanks only", "  ", {}, "holiday.mp4"},
+      {"dots only", "...", {}, "holiday.mp4"},
+      {"control characters", wxString("a\tb\nc") + wxUniChar(0x7F) + wxUniChar(0x85), {}, "a_b_c__.mp4"},
+      {"normal", "My clip (2)", {}, "My clip (2).mp4"},
+      {"taken by another job", "busy", {Dir() + "/busy.mp4"}, "busy-1.mp4"},
+  };
+  for (const Case& c : cases) {
+    const wxString chosen = ChooseTargetName(Dir(), c.name, "mp4", src, false, c.taken);
+    EXPECT_EQ(chosen, Dir() + "/" + c.expected) << c.what;
+  }
+  // A source named only of dots still gives a name.
+  EXPECT_EQ(ChooseTargetName(Dir(), "", "mp4", "/clips/...", false, {}), Dir() + "/_.mp4");
+  EXPECT_EQ(ChooseTargetName(Dir(), "", "../../x", src, false, {}), Dir() + "/holiday..._.._x");
+}
+
+// Long names are cut, at a character boundary, so that every numbered name still fits
+// in 255 bytes; the numbering goes on from the plain name.
+TEST_F(TargetNameTest, LongNamesAreCutToFitWithTheirNumbers) {
+  const wxString letter2 = wxString::FromUTF8("\xC3\xA9");  // two bytes in UTF-8
+  struct Case {
+    const char* what;
+    wxString base;
+  } cases[] = {
+      {"250 ASCII", wxString('a', 250)},
+      {"251 ASCII", wxString('b', 251)},
+      {"255 ASCII", wxString('c', 255)},
+      {"125 two-byte", wxString(letter2[0], 125)},
+      {"126 two-byte and one", wxString(letter2[0], 125) + "d"},
+      {"127 two-byte and one", wxString(letter2[0], 127) + "e"},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const wxString folder = Dir() + wxString::Format("/%d", ++index);  // one folder per case
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    const wxString src = Dir() + "/src/" + c.base + ".avi";
+    std::vector<wxString> names;
+    for (int run = 0; run < 3; ++run) {
+      const wxString chosen = ChooseTargetName(folder, c.base, "mp4", src, false, {});
+      const wxString file = chosen.AfterLast('/');
+      const wxScopedCharBuffer bytes = file.utf8_str();
+      EXPECT_LE(bytes.length(), kMaxFileNameBytes) << file;
+      EXPECT_EQ(wxString::FromUTF8(bytes.data(), bytes.length()), file);  // whole characters
+      EXPECT_EQ(chosen.BeforeLast('/'), folder);
+      ASSERT_TRUE(mctest::WriteFile(std::string(chosen.utf8_str()), "x")) << file;
+      names.push_back(file);
+    }
+    EXPECT_TRUE(names[1].EndsWith("-1.mp4")) << names[1];
+    EXPECT_TRUE(names[2].EndsWith("-2.mp4")) << names[2];
+    EXPECT_TRUE(c.base.StartsWith(names[1].BeforeLast('-')));
+  }
+}
+
 TEST_F(TargetNameTest, TheSourceIsNeverTheTargetWhateverItsSpelling) {
   Touch("a.mp4");
   const wxString src = Dir() + "/a.mp4";
