@@ -19,6 +19,10 @@ struct _SpacingInfo {
   int nHSpacing = 0;
 };
 
+// The range of the integers a skin gives, in pixels.
+inline constexpr long kMinSkinInt = 0;
+inline constexpr long kMaxSkinInt = 10000;
+
 class CSkinInfo {
  public:
   CSkinInfo() = default;
@@ -33,8 +37,10 @@ class CSkinInfo {
   wxString GetName() const;
   // The value of `key`, or `def` when the key is missing (a key stored empty reads "").
   wxString GetString(const wxString& key, const wxString& def, const wxString& section) const;
-  // The integer value of `key`; 0 when the key is missing or not an integer. `def` is
-  // not consulted: a missing integer key reads 0 whatever the caller passes.
+  // The integer value of `key`; 0 when the key is missing, not an integer or outside
+  // kMinSkinInt to kMaxSkinInt (every skin number is a size, margin, spacing or mode,
+  // and a skin is outside input). `def` is not consulted: a missing integer key reads
+  // 0 whatever the caller passes.
   int GetInt(const wxString& key, int def, const wxString& section) const;
   // Fills the six fields from `section` with GetInt.
   void GetSpacingInfo(_SpacingInfo& spacing, const wxString& section) const;

@@ -18,32 +18,10 @@
 #include "foundation/SkinMgr.h"
 #include "foundation/SkinPanel.h"
 #include "foundation/SkinTiling.h"
+#include "support/LogRecorder.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-// Counts every error or warning the toolkit logs (each would be a message box in the
-// program).
-class CountingLog : public wxLog {
- public:
-  int errors = 0;
-
- protected:
-  void DoLogRecord(wxLogLevel level, const wxString&, const wxLogRecordInfo&) override {
-    if (level <= wxLOG_Warning) ++errors;
-  }
-};
-
-class ScopedLog {
- public:
-  ScopedLog() : previous_(wxLog::SetActiveTarget(&log_)) {}
-  ~ScopedLog() { wxLog::SetActiveTarget(previous_); }
-  int errors() const { return log_.errors; }
-
- private:
-  CountingLog log_;
-  wxLog* previous_;
-};
 
 // Sets the loaded language's code for one test.
 class ScopedLangCode {
@@ -67,6 +45,8 @@ TEST(SkinInfo, ReadsKeysWithTheirDefaults) {
   mctest::TempDir skin;
   ASSERT_TRUE(mctest::WriteFile(skin.file("skin_imac.ini"),
                                 "[Main]\nName=Test\nWidth=880\nBad=12px\nEmpty=\n"
+                                "Top=10000\nOver=10001\nNegative=-1\nHuge=2147483647\n"
+                                "Lowest=-2147483648\nBeyond=99999999999\n"
                                 "[StatusBar]\nBackground=bg.bmp\nTopMargin=3\n"));
   CSkinInfo info;
   ASSERT_TRUE(info.Load(skin.path()));
@@ -82,6 +62,12 @@ TEST(SkinInfo, ReadsKeysWithTheirDefaults) {
       {"Bad", "Main", 7, 0},        // not an integer
       {"TopMargin", "StatusBar", 0, 3},
       {"TopMargin", "NoSection", 9, 0},
+      {"Top", "Main", 0, 10000},    // skin numbers lie in 0 to 10000; others read as missing
+      {"Over", "Main", 0, 0},
+      {"Negative", "Main", 0, 0},
+      {"Huge", "Main", 0, 0},
+      {"Lowest", "Main", 0, 0},
+      {"Beyond", "Main", 0, 0},
   };
   for (const Case& c : ints) {
     EXPECT_EQ(info.GetInt(c.key, c.def, c.section), c.expected) << c.key << " in " << c.section;
@@ -96,6 +82,24 @@ TEST(SkinInfo, ReadsKeysWithTheirDefaults) {
   info.GetSpacingInfo(spacing, "StatusBar");
   EXPECT_EQ(spacing.nTopMargin, 3);
   EXPECT_EQ(spacing.nVSpacing, 0);
+}
+
+// A skin ini with a section or key written twice reads without a box or an assertion:
+// the sections read as one and the first value of a key wins.
+TEST(SkinInfo, DuplicatedSectionsAndKeysReadSilently) {
+  mctest::TempDir skin;
+  ASSERT_TRUE(mctest::WriteFile(skin.file("skin_imac.ini"),
+                                "[Main]\nName=Twice\nWidth=880\nWidth=10\n"
+                                "[StatusBar]\nTopMargin=3\n"
+                                "[Main]\nHeight=660\nName=Again\n"));
+  mctest::LogRecorder log;
+  CSkinInfo info;
+  ASSERT_TRUE(info.Load(skin.path()));
+  EXPECT_EQ(info.GetName(), "Twice");
+  EXPECT_EQ(info.GetInt("Width", 0, "Main"), 880);
+  EXPECT_EQ(info.GetInt("Height", 0, "Main"), 660);
+  EXPECT_EQ(info.GetInt("TopMargin", 0, "StatusBar"), 3);
+  EXPECT_EQ(log.errors(), 0) << (log.errors() ? log.boxes().front() : wxString());
 }
 
 TEST(SkinInfo, LoadNeedsAnExistingFolderWithAName) {
@@ -210,7 +214,7 @@ TEST(SkinMgr, SkinListHoldsVisibleEntriesOrOneEmptyEntry) {
 
   mgr.Clear();
   mgr.SetSkinLibPath(lib.file("missing"));
-  ScopedLog log;
+  mctest::LogRecorder log;
   EXPECT_EQ(mgr.LoadSkinList(), 1);
   EXPECT_EQ(log.errors(), 0);
 }
@@ -219,7 +223,7 @@ TEST(SkinItem, MissingOrUnreadableImageGivesTheBlankSubstituteSilently) {
   mctest::TempDir skin;
   ASSERT_TRUE(mctest::WriteFile(skin.file("broken.bmp"), "not a bitmap"));
   WriteBmp(skin.file("good.bmp"), 12, 7, *wxRED);
-  ScopedLog log;
+  mctest::LogRecorder log;
   for (const char* name : {"", "missing.bmp", "broken.bmp"}) {
     CSkinItem item;
     item.m_strImageName = name;

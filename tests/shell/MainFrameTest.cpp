@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,50 @@ TEST_F(MainFrameTest, PositionIsCentredThenRestored) {
   g_pref.PutInt("WinY", 5, "Preferences");  // only (0, 0) means "none saved"
   frame = new CMainFrame("Morrowclip");
   EXPECT_EQ(frame->GetPosition(), wxPoint(0, 5));
+}
+
+// Every number of a skin at an end of the int range (margins and spaces at the lowest,
+// the rest at the highest; a skin is outside input): they
+// read as missing keys, so nothing overflows and every child gets a sane place.
+TEST_F(MainFrameTest, ExtremeSkinNumbersReadAsMissingAndTheWindowIsLaidOut) {
+  const std::string extreme = resources + "/skin/extreme";
+  ASSERT_EQ(mctest::Run("cp -r " + mctest::ShellQuote(resources + "/skin/default") + " " +
+                        mctest::ShellQuote(extreme)),
+            0);
+  std::string text = mctest::ReadFile(extreme + "/skin_imac.ini"), out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    const size_t eq = line.find('=');
+    const std::string key = line.substr(0, eq);
+    if (eq != std::string::npos && eq + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[eq + 1])) &&
+        key != "Width" && key != "Height" && key != "BgMode") {
+      const bool low = key.find("Margin") != std::string::npos || key.find("Space") != std::string::npos;
+      line = key + "=" + (low ? "-2147483648" : "2147483647");
+    }
+    out += line + "\n";
+  }
+  ASSERT_NE(out.find("BtnExtraWidth=2147483647"), std::string::npos) << out;
+  ASSERT_NE(out.find("LeftMargin=-2147483648"), std::string::npos) << out;
+  ASSERT_TRUE(mctest::WriteFile(extreme + "/skin_imac.ini", out));
+  UseSkin(extreme);
+  CMainFrame* frame = new CMainFrame("Morrowclip");
+  frame->Show();
+  Serve();
+  EXPECT_EQ(frame->m_nBorderSpace + frame->m_nPlayerWndWidth + frame->m_nTopSpace, 0);
+  std::vector<wxWindow*> windows{frame->m_pMediaListWnd, frame->m_pPropfileSet, frame->m_pPlayerWnd,
+                                 frame->m_pOutputPanel, frame->m_pStatusBarWnd, frame->m_pLogButton};
+  for (wxWindow* child : frame->m_pMediaListWnd->GetChildren()) windows.push_back(child);
+  for (wxWindow* child : frame->m_pOutputPanel->GetChildren()) windows.push_back(child);
+  for (wxWindow* w : windows) {
+    const wxRect r = RectOf(w);
+    EXPECT_TRUE(std::abs(r.x) < 20000 && std::abs(r.y) < 20000 && r.width >= 0 && r.width < 20000 &&
+                r.height >= 0 && r.height < 20000)
+        << w->GetName() << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+  }
 }
 
 // A main window whose media list reports rows at work.
