@@ -33,15 +33,18 @@ wxString BundleInfoValue(const wxString& key) {
   return value;
 }
 
-bool FixWorkingDirectory() {
+bool FixWorkingDirectory(const wxString& appName) {
   const wxString cwd = wxGetCwd();
-  if (cwd != "/" && !cwd.EndsWith("/Contents/MacOS")) return false;
   // <folder>/<Name>.app/Contents/MacOS/<program>: the bundle's folder is three levels up.
   wxFileName dir = wxFileName::DirName(ExecutableDir());
   if (!dir.GetFullPath().EndsWith("/Contents/MacOS/")) return false;
+  const bool macStart = cwd == "/" || cwd.EndsWith("/Contents/MacOS");
+  // Elsewhere a working directory that holds the application's bundle is kept as it is.
+  if (!macStart && wxDirExists(cwd + "/" + appName + ".app/Contents/Resources")) return false;
   dir.RemoveLastDir();
   dir.RemoveLastDir();
   dir.RemoveLastDir();
+  if (dir.GetFullPath() == wxFileName::DirName(cwd).GetFullPath()) return false;
   return wxSetWorkingDirectory(dir.GetFullPath());
 }
 

@@ -12,9 +12,13 @@ wxString ExecutableDir();
 // Value of `key` in group "Bundle" of the bundle's Info.ini; empty when absent.
 wxString BundleInfoValue(const wxString& key);
 
-// The working-directory fix-up the Mac toolkit does before start-up: when the
-// working directory is "/" or ends in "/Contents/MacOS", change to the folder that
-// holds the bundle the executable lies in. Returns true when it changed directory.
-bool FixWorkingDirectory();
+// The working-directory fix-up before start-up, so that the program finds its bundle
+// (every bundle path is the working directory + "/" + `appName` + ".app/..."): when
+// the working directory is "/" or ends in "/Contents/MacOS" (as the Mac toolkit
+// does), and also whenever it holds no `appName` + ".app/Contents/Resources", change
+// to the folder that holds the bundle the executable lies in. An executable outside a
+// bundle changes nothing. Returns true when it changed directory. Main thread, before
+// anything reads a path.
+bool FixWorkingDirectory(const wxString& appName);
 
 }  // namespace platform

@@ -9,6 +9,7 @@ packages=(
   libsdl1.2-compat-dev libx264-dev libdvdread-dev
   libgtest-dev libgmock-dev
   ffmpeg dvdauthor xvfb xauth x11-utils locales xdg-utils fonts-dejavu-core
+  openbox xdotool
 )
 
 missing=()

@@ -15,7 +15,7 @@
 // language is loaded before the main window builds its menus and panels.
 bool CMainApp::OnInit() {
   // On Linux the toolkit would take the executable's file name.
-  SetAppName("Morrowclip");
+  SetAppName(kApplicationName);
   g_pref.m_strAppName = GetAppName();
   g_pref.m_strDisplayName = GetDisplayName();
   InitAppInfo();

@@ -4,6 +4,10 @@
 
 #include <wx/app.h>
 
+// The application name: the bundle's name without ".app", and the name every bundle
+// path is built from.
+inline constexpr char kApplicationName[] = "Morrowclip";
+
 class CMainApp : public wxApp {
  public:
   ~CMainApp() override = default;

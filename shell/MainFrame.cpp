@@ -5,6 +5,7 @@
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
+#include <wx/time.h>
 
 #include "conversion/LogWnd.h"
 #include "conversion/MediaListWnd.h"
@@ -25,6 +26,9 @@
 namespace {
 
 CMainFrame* g_pMainFrm = nullptr;
+
+// How long after the first showing a move is taken for the window manager's placement.
+constexpr long kPlacementWindowMs = 2000;
 
 // Text numbers of the close confirmation.
 constexpr uint32_t kTextQuitQuestion = 173;
@@ -65,6 +69,28 @@ CMainFrame::CMainFrame(const wxString& title)
     y = (wxSystemSettings::GetMetric(wxSYS_SCREEN_Y) - skin.y) / 2;
   }
   Move(x, y);
+  m_placeWanted = wxPoint(x, y);
+}
+
+bool CMainFrame::Show(bool show) {
+  if (show && m_placeUntil == 0) m_placeUntil = wxGetLocalTimeMillis() + kPlacementWindowMs;
+  return wxFrame::Show(show);
+}
+
+void CMainFrame::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+  const wxPoint now = GetPosition();
+  const bool keepsX = x == wxDefaultCoord && !(sizeFlags & wxSIZE_ALLOW_MINUS_ONE);
+  const bool keepsY = y == wxDefaultCoord && !(sizeFlags & wxSIZE_ALLOW_MINUS_ONE);
+  if (m_placeUntil > 0 && ((!keepsX && x != now.x) || (!keepsY && y != now.y))) m_placeUntil = -1;
+  wxFrame::DoSetSize(x, y, width, height, sizeFlags);
+}
+
+void CMainFrame::OnMove(wxMoveEvent& event) {
+  event.Skip();
+  if (m_placeUntil <= 0 || event.GetPosition() == m_placeWanted) return;
+  const bool managerPlacement = wxGetLocalTimeMillis() < m_placeUntil;
+  m_placeUntil = -1;  // once: later moves are the user's
+  if (managerPlacement) Move(m_placeWanted);
 }
 
 CMainFrame::~CMainFrame() {

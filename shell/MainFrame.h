@@ -66,6 +66,8 @@ class CMainFrame : public wxFrame,
   virtual bool LoadSkin(const wxString& folder) { return false; }
 
   CStatusBarWnd* GetStatusWnd() { return m_pStatusBarWnd; }
+  // Shows the window; the first showing also arms the placement below.
+  bool Show(bool show = true) override;
 
   // What the media list reaches through its parent (MainFrameHost.cpp).
   CFileInfoView* GetInfoView() override;
@@ -153,10 +155,14 @@ class CMainFrame : public wxFrame,
   int m_nPlayerWndWidth = 0;
   int m_nMenuBarHeight = 0;  // the menu bar height the window size was made for
   std::unique_ptr<CStatusPoster> m_pStatusPoster;  // runners' status lines to the status line
+  wxPoint m_placeWanted;        // the outer corner the constructor placed the window at
+  wxLongLong m_placeUntil = 0;  // until then (ms) a move by the window manager is undone
 
  protected:
   // True while a row is encoding, waiting or resuming: closing then asks first.
   virtual bool IsBusy();
+  // A move by the program itself ends the placement below.
+  void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
 
  private:
   static wxString SkinFolder();
@@ -166,6 +172,10 @@ class CMainFrame : public wxFrame,
   void OnSize(wxSizeEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnIdle(wxIdleEvent& event);
+  // A window manager places a new window by its own rules and ignores the place asked
+  // for before the window was mapped: the first move it makes shortly after the first
+  // showing is answered by moving the window back to the place asked for.
+  void OnMove(wxMoveEvent& event);
   // The log button: titles, shows and raises the log window with the latest messages.
   void OnLogButton(wxCommandEvent& event);
 

@@ -52,6 +52,7 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
   EVT_BUTTON(ids::IDC_LOG_BUTTON, CMainFrame::OnLogButton)
   EVT_CLOSE(CMainFrame::OnClose)
   EVT_IDLE(CMainFrame::OnIdle)
+  EVT_MOVE(CMainFrame::OnMove)
 wxEND_EVENT_TABLE()
 
 // --- The file commands, answered by the media list

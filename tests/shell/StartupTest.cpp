@@ -1,7 +1,8 @@
 // Starts the real program from a copy of the built bundle, under the test's display,
-// and checks what its start-up does: it finds its Resources from inside
-// Contents/MacOS and from "/", writes the language it loaded back to config.ini and
-// titles its window with the display name.
+// and checks what its start-up does: it finds its Resources (config.ini, languages and
+// skin: a window of the skin's size) from whatever folder it is started in, writes
+// the language it loaded back to its own config.ini and titles its window with the
+// display name.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -13,8 +14,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "support/TestSupport.h"
 
@@ -134,9 +138,19 @@ std::string LanguageKey(const std::string& config) {
   return text.substr(at + 9, end == std::string::npos ? std::string::npos : end - at - 9);
 }
 
+// The working directory the program is started from.
+enum class From {
+  kMacOS,         // the bundle's Contents/MacOS
+  kRoot,          // "/"
+  kBundleFolder,  // the folder that holds the bundle
+  kSourceTree,    // the repository root
+  kTempFolder,    // an unrelated empty folder
+  kOtherBundle,   // a folder holding another program's bundle
+};
+
 struct StartCase {
   const char* name;
-  bool fromRoot;             // working directory "/" instead of Contents/MacOS
+  From from;
   const char* storedLanguage;  // "Preferences"/"language" before the start; null: none
   const char* systemLocale;  // null: the test's own
   const char* writtenLanguage;
@@ -147,11 +161,15 @@ TEST(Startup, FindsResourcesAndWritesTheLoadedLanguageBack) {
   mctest::TempDir scratch;
   const std::string locales = MakeLocales(scratch);
   const StartCase cases[] = {
-      {"inside MacOS, first start", false, nullptr, nullptr, "English", "Morrowclip"},
-      {"from the root folder", true, "French", nullptr, "French", "Morrowclip"},
-      {"unknown stored language", false, "Chinese (Simplified)", nullptr, "English", "Morrowclip"},
-      {"French system, first start", true, nullptr, "fr_FR.UTF-8", "French", "Morrowclip"},
-      {"Japanese system", false, nullptr, "ja_JP.UTF-8", "English",
+      {"inside MacOS, first start", From::kMacOS, nullptr, nullptr, "English", "Morrowclip"},
+      {"from the root folder", From::kRoot, "French", nullptr, "French", "Morrowclip"},
+      {"from the bundle's folder", From::kBundleFolder, "French", nullptr, "French", "Morrowclip"},
+      {"from the repository root", From::kSourceTree, "French", nullptr, "French", "Morrowclip"},
+      {"from an unrelated folder", From::kTempFolder, "French", nullptr, "French", "Morrowclip"},
+      {"beside another program's bundle", From::kOtherBundle, "French", nullptr, "French", "Morrowclip"},
+      {"unknown stored language", From::kMacOS, "Chinese (Simplified)", nullptr, "English", "Morrowclip"},
+      {"French system, first start", From::kRoot, nullptr, "fr_FR.UTF-8", "French", "Morrowclip"},
+      {"Japanese system", From::kMacOS, nullptr, "ja_JP.UTF-8", "English",
        "Morrowclip \xE6\x97\xA5\xE6\x9C\xAC"},
   };
   for (const StartCase& c : cases) {
@@ -172,7 +190,23 @@ TEST(Startup, FindsResourcesAndWritesTheLoadedLanguageBack) {
       env["LC_ALL"] = "C.UTF-8";
     }
     const std::string log = scratch.path() + "/program.log";
-    RunningProgram program(bundle.program(), c.fromRoot ? "/" : bundle.macos(), env, log);
+    mctest::TempDir elsewhere;
+    std::string cwd = bundle.macos();
+    switch (c.from) {
+      case From::kMacOS: break;
+      case From::kRoot: cwd = "/"; break;
+      case From::kBundleFolder: cwd = bundle.folder(); break;
+      case From::kSourceTree: cwd = MC_SOURCE_DIR; break;
+      case From::kTempFolder: cwd = elsewhere.path(); break;
+      case From::kOtherBundle:
+        // Another program's bundle, with a config.ini of its own, is not ours.
+        fs::create_directories(elsewhere.path() + "/Other.app/Contents/Resources/lang");
+        mctest::WriteFile(elsewhere.path() + "/Other.app/Contents/Resources/config.ini",
+                          "[Preferences]\nlanguage=German\n");
+        cwd = elsewhere.path();
+        break;
+    }
+    RunningProgram program(bundle.program(), cwd, env, log);
     // The window is shown after the language was written back.
     EXPECT_TRUE(WaitFor(program, [&] { return WindowTitled(c.title, program.pid()); }))
         << mctest::Capture("xwininfo -root -tree") << mctest::ReadFile(log);
@@ -181,7 +215,150 @@ TEST(Startup, FindsResourcesAndWritesTheLoadedLanguageBack) {
     // Nothing was written outside the bundle's Resources folder.
     EXPECT_FALSE(fs::exists(bundle.folder() + "/config.ini"));
     EXPECT_FALSE(fs::exists(bundle.macos() + "/config.ini"));
+    EXPECT_FALSE(fs::exists(cwd + "/config.ini")) << cwd;
+    if (c.from != From::kBundleFolder) {
+      EXPECT_FALSE(fs::exists(cwd + "/Morrowclip.app")) << cwd;
+    }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A private X server with the openbox window manager, for the window-placement checks
+// (a reparenting manager places new windows by its own rules, a bare server does not).
+class ManagedDisplay {
+ public:
+  ManagedDisplay() {
+    for (int n = 90; n < 190 && display_.empty(); ++n) {
+      if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+        display_ = ":" + std::to_string(n);
+    }
+    if (display_.empty()) return;
+    xvfb_ = Spawn({"Xvfb", display_, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
+    if (!Until([&] { return fs::exists("/tmp/.X11-unix/X" + display_.substr(1)); })) return;
+    wm_ = Spawn({"openbox", "--sm-disable"});
+    ready_ = Until([&] { return X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; });
+  }
+  ~ManagedDisplay() {
+    for (pid_t pid : {wm_, xvfb_}) {
+      if (pid <= 0) continue;
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  bool ready() const { return ready_; }
+  const std::string& display() const { return display_; }
+  // Output of an X client command run on this display.
+  std::string X(const std::string& command) const {
+    return mctest::Capture("DISPLAY=" + display_ + " " + command + " 2>/dev/null");
+  }
+  // Polls `done` every 50 ms for up to 10 s.
+  static bool Until(const std::function<bool()>& done) {
+    for (int i = 0; i < 200; ++i) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+  }
+
+ private:
+  pid_t Spawn(const std::vector<std::string>& args) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setenv("DISPLAY", display_.c_str(), 1);
+      setenv("HOME", home_.path().c_str(), 1);
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      std::vector<char*> argv;
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+    return pid;
+  }
+  mctest::TempDir home_;
+  std::string display_;
+  pid_t xvfb_ = -1, wm_ = -1;
+  bool ready_ = false;
+};
+
+// The outer corner (the manager's frame included) of the program's main window, or
+// (-1, -1) while it has none on screen.
+std::pair<int, int> OuterCorner(const ManagedDisplay& x, pid_t pid) {
+  const std::string id = x.X("xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Morrowclip$'");
+  if (id.empty()) return {-1, -1};
+  const std::string window = id.substr(0, id.find('\n'));
+  const std::string info = x.X("xwininfo -id " + window);
+  const std::string extents = x.X("xprop -id " + window + " _NET_FRAME_EXTENTS");
+  int ax = 0, ay = 0, left = 0, right = 0, top = 0;
+  const size_t at = info.find("Absolute upper-left X:");
+  const size_t eq = extents.find("= ");
+  if (at == std::string::npos || eq == std::string::npos ||
+      std::sscanf(info.c_str() + at, "Absolute upper-left X: %d Absolute upper-left Y: %d", &ax, &ay) != 2 ||
+      std::sscanf(extents.c_str() + eq, "= %d, %d, %d", &left, &right, &top) != 3)
+    return {-1, -1};
+  return {ax - left, ay - top};
+}
+
+int StoredInt(const std::string& config, const std::string& key) {
+  const std::string text = mctest::ReadFile(config);
+  const size_t at = text.find("\n" + key + "=");
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 2);
+}
+
+// Under openbox the stored place is where the window opens, a move and a close store
+// the new place, the next start restores it, and a start with nothing stored centres.
+TEST(Startup, WindowPlaceHoldsUnderAWindowManager) {
+  if (mctest::Run("command -v openbox >/dev/null && command -v xdotool >/dev/null") != 0) {
+    ADD_FAILURE() << "openbox and xdotool are needed (scripts/install-deps.sh installs them)";
+    return;
+  }
+  ManagedDisplay x;
+  ASSERT_TRUE(x.ready()) << "no X server with openbox on " << x.display();
+  TestBundle bundle("Morrowclip");
+  const std::string original = mctest::ReadFile(bundle.config());
+  mctest::TempDir scratch;
+  const std::string log = scratch.path() + "/program.log";
+  const std::map<std::string, std::string> env{{"DISPLAY", x.display()}, {"LC_ALL", "C.UTF-8"}};
+  using Corner = std::pair<int, int>;
+  auto start = [&](const Corner& expected) {
+    auto program = std::make_unique<RunningProgram>(bundle.program(), bundle.folder(), env, log);
+    const pid_t pid = program->pid();
+    EXPECT_TRUE(ManagedDisplay::Until([&] { return OuterCorner(x, pid) == expected; }))
+        << "opened at " << OuterCorner(x, pid).first << "," << OuterCorner(x, pid).second << "\n"
+        << mctest::ReadFile(log);
+    return program;
+  };
+  auto close = [&](std::unique_ptr<RunningProgram>& program) {
+    const std::string id = x.X("xdotool search --onlyvisible --pid " + std::to_string(program->pid()) +
+                               " --name '^Morrowclip$'");
+    const std::string window = id.substr(0, id.find('\n'));
+    x.X("xdotool windowactivate --sync " + window);
+    x.X("xdotool key --clearmodifiers alt+F4");  // the manager's close command
+    EXPECT_TRUE(ManagedDisplay::Until([&] { return !program->Running(); })) << mctest::ReadFile(log);
+    program.reset();
+  };
+
+  mctest::WriteFile(bundle.config(), original + "\n[Preferences]\nWinX=300\nWinY=200\n");
+  auto program = start({300, 200});
+  x.X("xdotool search --onlyvisible --pid " + std::to_string(program->pid()) +
+      " --name '^Morrowclip$' windowmove 150 90");
+  const pid_t pid = program->pid();
+  EXPECT_TRUE(ManagedDisplay::Until([&] { return OuterCorner(x, pid) == Corner(150, 90); }));
+  close(program);
+  EXPECT_EQ(StoredInt(bundle.config(), "WinX"), 150);
+  EXPECT_EQ(StoredInt(bundle.config(), "WinY"), 90);
+
+  program = start({150, 90});
+  close(program);
+
+  mctest::WriteFile(bundle.config(), original);
+  program = start({(1600 - 880) / 2, (1200 - 660) / 2});
 }
 
 }  // namespace
