@@ -139,7 +139,11 @@ long wxHyrExecute(const wxString& program, const wxString& arguments, HyrRedirec
     return 0L;
   };
   if (program.empty() || !process) return fail("no program given");
+#ifndef NDEBUG
+  // Debug builds only: in normal builds the command reaches the user in the log window,
+  // and standard error stays quiet.
   wxLogDebug("Launching: %s%s", program, arguments);
+#endif
 
   // Every text is built before the fork: the child only calls what is safe there.
   std::vector<std::string> strings;
