@@ -28,7 +28,7 @@ namespace {
 CMainFrame* g_pMainFrm = nullptr;
 
 // How long after the first showing a move is taken for the window manager's placement.
-constexpr long kPlacementWindowMs = 2000;
+constexpr long kPlacementWindowMs = 5000;
 
 // Text numbers of the close confirmation.
 constexpr uint32_t kTextQuitQuestion = 173;

@@ -162,7 +162,8 @@ TEST(QueueInMainFrame, ThreeFilesUnderLimitTwoEncodeToPlayableFiles) {
   EXPECT_EQ(captions[1], g_language.GetString(178));    // stop?
   EXPECT_EQ(state(1), ES_STOPPED);
   EXPECT_EQ(list->GetListCtrl()->GetItemText(rows[1], 4), g_language.GetString(124));
-  EXPECT_FALSE(queuetest::Alive(pid));
+  // The kill is sent at once; the kernel ends the process a moment later.
+  EXPECT_TRUE(mctest::RunLoopUntil([&] { return !queuetest::Alive(pid); }, 5000));
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_TRUE(state(i) == ES_STOPPED || state(i) == ES_IDLE) << i;
     EXPECT_FALSE(record(i)->m_pRedir && record(i)->m_pRedir->IsChildRunning()) << i;

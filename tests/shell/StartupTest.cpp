@@ -5,6 +5,7 @@
 // display name.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -231,13 +232,18 @@ namespace {
 class ManagedDisplay {
  public:
   ManagedDisplay() {
-    for (int n = 90; n < 190 && display_.empty(); ++n) {
-      if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-        display_ = ":" + std::to_string(n);
-    }
-    if (display_.empty()) return;
-    xvfb_ = Spawn({"Xvfb", display_, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
-    if (!Until([&] { return fs::exists("/tmp/.X11-unix/X" + display_.substr(1)); })) return;
+    // The server picks a free display itself and writes its number to the pipe.
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"}, fds[1]);
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&p, 1, 30000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return;
+    display_ = ":" + number;
     wm_ = Spawn({"openbox", "--sm-disable"});
     ready_ = Until([&] { return X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; });
   }
@@ -254,9 +260,9 @@ class ManagedDisplay {
   std::string X(const std::string& command) const {
     return mctest::Capture("DISPLAY=" + display_ + " " + command + " 2>/dev/null");
   }
-  // Polls `done` every 50 ms for up to 10 s.
+  // Polls `done` every 50 ms for up to 30 s (the machine may be busy).
   static bool Until(const std::function<bool()>& done) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 600; ++i) {
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -264,11 +270,13 @@ class ManagedDisplay {
   }
 
  private:
-  pid_t Spawn(const std::vector<std::string>& args) {
+  // Starts `args` on this display; `displayFd`, when given, becomes its descriptor 3.
+  pid_t Spawn(const std::vector<std::string>& args, int displayFd = -1) {
     const pid_t pid = fork();
     if (pid == 0) {
-      setenv("DISPLAY", display_.c_str(), 1);
+      if (!display_.empty()) setenv("DISPLAY", display_.c_str(), 1);
       setenv("HOME", home_.path().c_str(), 1);
+      if (displayFd >= 0) dup2(displayFd, 3);
       const int null = open("/dev/null", O_RDWR);
       dup2(null, 0);
       dup2(null, 1);

@@ -86,7 +86,7 @@ TEST(VexoOfferedValues, EveryOfferedSizeCodecAndRateConverts) {
   }
   ASSERT_GT(all.size(), files.size());
 
-  // Four encoders at a time, each in a folder of its own.
+  // Two encoders at a time, each in a folder of its own.
   std::atomic<size_t> next{0};
   std::mutex lock;
   std::vector<std::string> failures;
@@ -111,7 +111,7 @@ TEST(VexoOfferedValues, EveryOfferedSizeCodecAndRateConverts) {
     }
   };
   std::vector<std::thread> threads;
-  for (int t = 0; t < 4; ++t) threads.emplace_back(worker);
+  for (int t = 0; t < 2; ++t) threads.emplace_back(worker);
   for (std::thread& t : threads) t.join();
   for (const std::string& f : failures) ADD_FAILURE() << f;
   std::printf("%zu combinations converted\n", all.size() - failures.size());
