@@ -71,6 +71,10 @@ class AButton : public wxWindow {
   bool IsButtonEnabled() const { return m_bEnabled; }
   bool IsDown() const { return m_bDown; }
   wxSize GetHitSize() const { return wxSize(m_nWidth, m_nHeight); }
+  // The image of a state (STATE_...), or null before the first load.
+  const wxBitmap* GetImage(int state) const {
+    return state >= 0 && state < 4 ? m_images[state] : nullptr;
+  }
 
   // Where the label goes for `flags`, a window of size `window` and a text of size
   // `text` (the table of the alignment bits).

@@ -53,10 +53,15 @@ int CSkinMgr::LoadSkinList() {
     m_arrSkinPaths.Add(wxEmptyString);
     return GetSkinCount();
   }
+  // The file system gives its own order; what this call appends is sorted by name, as
+  // the language list is.
+  wxArrayString added;
   while (found) {
-    m_arrSkinPaths.Add(m_strSkinLibPath + "/" + name);
+    added.Add(m_strSkinLibPath + "/" + name);
     found = dir.GetNext(&name);
   }
+  added.Sort();
+  WX_APPEND_ARRAY(m_arrSkinPaths, added);
   return GetSkinCount();
 }
 

@@ -39,8 +39,8 @@ class CSkinMgr {
 
   // Appends the full paths of the library's visible entries (files and folders, also
   // names without a dot; names beginning with "." are left out) to the list, plus one
-  // empty entry when the library has none. Returns the list's count afterwards; the
-  // list is not emptied first (see Clear).
+  // empty entry when the library has none; the entries appended are sorted by name.
+  // Returns the list's count afterwards; the list is not emptied first (see Clear).
   int LoadSkinList();
   void Clear() { m_arrSkinPaths.Clear(); }
   // Entry i of the list (0 to count - 1); "" outside it.

@@ -5,10 +5,20 @@
 
 #include "foundation/AppPref.h"
 #include "foundation/HyrLanguage.h"
+#include "foundation/MessageBox.h"
 #include "foundation/Settings.h"
 #include "foundation/SkinMgr.h"
 #include "medialib/medialib.h"
 #include "shell/MainFrame.h"
+
+bool CMainApp::CheckSkin() {
+  if (!CMainFrame::SkinFolder().empty()) return true;
+  ShowMessageBox(wxString::Format("No usable skin was found: the skin folder \"%s\" is missing "
+                                  "or broken.",
+                                  CMainFrame::DefaultSkinFolder()),
+                 "Message", wxOK | wxICON_ERROR, nullptr);
+  return false;
+}
 
 // GUI thread, once, before the event loop. Every bundle path is built from the
 // working directory and the application name, so the names come first; the
@@ -29,6 +39,10 @@ bool CMainApp::OnInit() {
 
   wxInitAllImageHandlers();
   medialib::ml_register_all();
+
+  // Without a usable skin the window would run invisible: OnInit's failure ends the
+  // program with a non-zero status.
+  if (!CheckSkin()) return false;
 
   CMainFrame* frame = new CMainFrame(g_pref.m_strDisplayName);
   frame->Show(true);

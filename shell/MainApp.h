@@ -12,6 +12,10 @@ class CMainApp : public wxApp {
  public:
   ~CMainApp() override = default;
   bool OnInit() override;
+
+  // The main window takes its size from the skin: when neither the stored skin nor
+  // the default one gives a size, shows one message and returns false.
+  static bool CheckSkin();
 };
 
 wxDECLARE_APP(CMainApp);

@@ -18,6 +18,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Settings.h"
 #include "foundation/SkinMgr.h"
+#include "foundation/StartSkin.h"
 #include "media/PlayerWnd.h"
 #include "shell/InfoDlg.h"
 #include "shell/StatusBarWnd.h"
@@ -115,9 +116,10 @@ CMainFrame::~CMainFrame() {
 }
 
 wxString CMainFrame::SkinFolder() {
-  const wxString folder = settings::LastSkin();
-  return folder.empty() ? g_pref.GetAppBuddleDir() + "/skin/default" : folder;
+  return UsableSkinFolder(settings::LastSkin(), DefaultSkinFolder());
 }
+
+wxString CMainFrame::DefaultSkinFolder() { return g_pref.GetAppBuddleDir() + "/skin/default"; }
 
 bool CMainFrame::CreateChildren() {
   m_pTitleBar = new CTitleBar(this);

@@ -69,6 +69,12 @@ class CMainFrame : public wxFrame,
   // Shows the window; the first showing also arms the placement below.
   bool Show(bool show = true) override;
 
+  // The skin to build the window in: "Preferences"/"last_skin" when it is a usable
+  // skin (one that gives the window's size), else the bundle's default skin when that
+  // is, else "" (no window can be built; start-up then ends the program).
+  static wxString SkinFolder();
+  static wxString DefaultSkinFolder();
+
   // What the media list reaches through its parent (MainFrameHost.cpp).
   CFileInfoView* GetInfoView() override;
   CLogBuffer* GetLogBuffer() override;
@@ -165,7 +171,6 @@ class CMainFrame : public wxFrame,
   void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
 
  private:
-  static wxString SkinFolder();
   void ReadLayoutValues();
   // Window size and minimum size: the skin's size plus the menu bar's height.
   void ApplySkinSize();

@@ -8,6 +8,7 @@
 #include "foundation/Ids.h"
 #include "platform/LaunchBrowser.h"
 #include "shell/About.h"
+#include "shell/ChooseDlg.h"
 #include "shell/InfoDlg.h"
 #include "shell/MainFrame.h"
 
@@ -135,8 +136,11 @@ void CMainFrame::OnUpdateFileExit(wxUpdateUIEvent& event) { event.Enable(true); 
 
 void CMainFrame::OnFileExit(wxCommandEvent&) { Close(false); }
 
-// Runs the skin chooser; this program has none yet, so nothing happens.
-void CMainFrame::OnChangeSkin(wxCommandEvent&) {}
+// Runs the skin chooser modally; no menu item or control sends the command.
+void CMainFrame::OnChangeSkin(wxCommandEvent&) {
+  CChooseDlg dialog(this);
+  dialog.ShowModal();
+}
 
 wxString CMainFrame::HelpAddress(const wxString& resources) {
   wxString folder = resources;

@@ -2,7 +2,6 @@
 // tiling plans.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -193,7 +192,7 @@ TEST(SkinMgr, LoadSkinCallsInOrderAndStopsAtTheFirstFailure) {
   }
 }
 
-TEST(SkinMgr, SkinListHoldsVisibleEntriesOrOneEmptyEntry) {
+TEST(SkinMgr, SkinListHoldsVisibleEntriesSortedOrOneEmptyEntry) {
   mctest::TempDir lib;
   CSkinMgr mgr;
   mgr.SetSkinLibPath(lib.path());
@@ -201,16 +200,21 @@ TEST(SkinMgr, SkinListHoldsVisibleEntriesOrOneEmptyEntry) {
   EXPECT_EQ(mgr.GetSkinPath(0), "");
   mgr.Clear();
 
-  ASSERT_EQ(mctest::Run("mkdir " + mctest::ShellQuote(lib.file("default")) + " " +
-                        mctest::ShellQuote(lib.file("blue.skin")) + " " +
-                        mctest::ShellQuote(lib.file(".hidden"))),
-            0);
-  EXPECT_EQ(mgr.LoadSkinList(), 2);
-  std::set<std::string> found = {mgr.GetSkinPath(0).ToStdString(),
-                                 mgr.GetSkinPath(1).ToStdString()};
-  EXPECT_EQ(found, (std::set<std::string>{lib.file("default"), lib.file("blue.skin")}));
-  EXPECT_EQ(mgr.LoadSkinList(), 4);  // appends; the caller clears
-  EXPECT_EQ(mgr.GetSkinPath(9), "");
+  // Created out of order; files and names without a dot are entries too.
+  for (const char* name : {"mint", "default", "blue.skin", ".hidden", "Zebra"}) {
+    ASSERT_EQ(mctest::Run("mkdir " + mctest::ShellQuote(lib.file(name))), 0);
+  }
+  ASSERT_TRUE(mctest::WriteFile(lib.file("notes"), "a plain file"));
+  const std::vector<std::string> sorted = {lib.file("Zebra"), lib.file("blue.skin"),
+                                           lib.file("default"), lib.file("mint"),
+                                           lib.file("notes")};
+  ASSERT_EQ(mgr.LoadSkinList(), 5);
+  std::vector<std::string> found;
+  for (int i = 0; i < 5; ++i) found.push_back(mgr.GetSkinPath(i).ToStdString());
+  EXPECT_EQ(found, sorted);
+  EXPECT_EQ(mgr.LoadSkinList(), 10);  // appends (sorting only what it appends); the caller clears
+  EXPECT_EQ(mgr.GetSkinPath(5), lib.file("Zebra"));
+  EXPECT_EQ(mgr.GetSkinPath(10), "");
 
   mgr.Clear();
   mgr.SetSkinLibPath(lib.file("missing"));

@@ -44,7 +44,7 @@ class MainFrameTest : public ::testing::Test {
         wide + "/skin_imac.ini",
         mctest::ReadFile(resources + "/skin/default/skin_imac.ini")
             .replace(0, std::string("[Main]").size(),
-                     "[Main]\nWidth=1000\nHeight=700\nTopSpace=10\nMiddleSpaceX=6\n"
+                     "[Main]\nName=Wide\nWidth=1000\nHeight=700\nTopSpace=10\nMiddleSpaceX=6\n"
                      "MiddleSpaceY=3\nBorderSpace=30\nBottomSpace=5\nStatusHeight=20\n"
                      "OutputPanelHeight=50\nProgressHeight=16\nPlayerWndHeight=250\n"
                      "PlayerWndWidth=320\n[Old]")));
