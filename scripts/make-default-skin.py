@@ -101,8 +101,8 @@ GRAPHITE = DEFAULT.but(
     name="Graphite",
     ink=(36, 38, 42),
     accent=(0, 122, 128),
-    panel_border=(126, 130, 137),
-    panel_face=(226, 227, 229),
+    panel_border=(112, 116, 123),
+    panel_face=(214, 216, 220),
     screen_face=(26, 27, 30),
     screen_border=(6, 6, 8),
     screen_highlight=(54, 56, 61),
@@ -112,10 +112,10 @@ GRAPHITE = DEFAULT.but(
     blue=(18, 132, 140),
     stop=(164, 50, 50),
     slate=(84, 88, 96),
-    strip_top=(236, 237, 239), strip_bottom=(184, 188, 194),
-    strip_edge=(136, 139, 144), strip_base=(120, 124, 130),
-    hover_edge=(80, 150, 156), hover_top=(246, 250, 250), hover_bottom=(198, 228, 230),
-    down_edge=(46, 116, 122), down_top=(160, 204, 207), down_bottom=(196, 226, 228),
+    strip_top=(226, 228, 231), strip_bottom=(160, 164, 171),
+    strip_edge=(112, 116, 122), strip_base=(100, 104, 110),
+    hover_edge=(70, 150, 156), hover_top=(240, 248, 248), hover_bottom=(176, 218, 221),
+    down_edge=(36, 110, 116), down_top=(140, 192, 196), down_bottom=(182, 218, 221),
     down_shade=(16, 56, 60),
     bin_top=(150, 154, 162), bin_bottom=(82, 86, 94), bin_lines=(232, 234, 238),
     bin_lid=(66, 70, 78),
@@ -128,13 +128,13 @@ GRAPHITE = DEFAULT.but(
         "disable": ((48, 50, 54), (38, 40, 44), (100, 104, 110), (18, 18, 22)),
     },
     log_looks={
-        "normal": ((246, 246, 247), (210, 212, 216), None, None),
-        "hover": ((246, 250, 250), (198, 228, 230), (80, 150, 156), None),
+        "normal": ((240, 241, 243), (198, 201, 206), None, None),
+        "hover": ((240, 248, 248), (176, 218, 221), (70, 150, 156), None),
         "down": ((160, 204, 207), (196, 226, 228), (46, 116, 122), (8, 78, 84)),
         "disable": ((240, 240, 240), (230, 230, 231), (196, 198, 202), (172, 175, 180)),
     },
-    tab_face=(196, 199, 204),
-    pref_top=(244, 244, 245), pref_bottom=(208, 210, 214), pref_base=(128, 132, 138),
+    tab_face=(178, 182, 188),
+    pref_top=(236, 237, 239), pref_bottom=(196, 199, 204), pref_base=(128, 132, 138),
     pref_sel_edge=(86, 156, 162), pref_sel_top=(224, 241, 242), pref_sel_bottom=(186, 222, 225),
     gear_top=(150, 154, 162), gear_bottom=(74, 78, 86), camera=(70, 74, 82),
     slider_track=(112, 116, 124),
@@ -142,10 +142,10 @@ GRAPHITE = DEFAULT.but(
     check_face_dis=(234, 234, 236), check_tick_dis=(148, 150, 155),
     trim_top=(250, 184, 70), trim_bottom=(214, 128, 22),
     node_border=(112, 116, 124), node_bottom=(214, 216, 220),
-    drag_top=(228, 229, 232), drag_bottom=(200, 202, 207), drag_edge=(140, 143, 148),
+    drag_top=(216, 218, 222), drag_bottom=(186, 189, 194), drag_edge=(140, 143, 148),
     drag_dots=(100, 104, 112), note_face=(249, 249, 250), note_edge=(192, 194, 198),
-    status_face=(248, 248, 249), status_border=(150, 154, 160), status_shadow=(104, 108, 114),
-    title_top=(242, 242, 243), title_bottom=(208, 210, 214),
+    status_face=(246, 246, 247), status_border=(128, 132, 138), status_shadow=(104, 108, 114),
+    title_top=(228, 229, 232), title_bottom=(190, 193, 198),
 )
 
 # Skin folder name -> palette; "default" is the skin used when none was chosen.
@@ -486,6 +486,7 @@ def toolbar_button(name, draw_icon):
     base = Canvas(w, h)
     for y in range(h):
         base.rect(0, y, w, 1, toolbar_colour(y + 1))  # drawn at y = 1 over the strip
+    base.rect(0, 0, w, 1, (255, 255, 255))  # the strip's highlight line runs on
     tile = round_rect(2.5, 2.5, w - 5, h - 5, 6)
     cx, cy, s = w / 2, 27, 34
     states = {}
