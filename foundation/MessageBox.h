@@ -1,6 +1,6 @@
-// Every modal message box of the program goes through ShowMessageBox, so that tests
-// can answer the question instead of a user. Without a hook it is the toolkit's
-// message box. GUI thread only.
+// Every modal message box of the program goes through ShowMessageBox, and every
+// one-line text question through AskForText, so that tests can answer them instead of
+// a user. Without a hook they are the toolkit's boxes. GUI thread only.
 #pragma once
 
 #include <functional>
@@ -20,3 +20,13 @@ using MessageBoxHook =
     std::function<int(const wxString& message, const wxString& caption, long style,
                       wxWindow* parent)>;
 void SetMessageBoxHook(MessageBoxHook hook);
+
+// Asks for one line of text with `message` as the prompt, `caption` as the title and
+// `value` preset; returns the answer, or "" when the user cancels.
+wxString AskForText(const wxString& message, const wxString& caption, const wxString& value,
+                    wxWindow* parent);
+
+// Replaces the text question as SetMessageBoxHook does the message box.
+using TextQueryHook = std::function<wxString(const wxString& message, const wxString& caption,
+                                             const wxString& value, wxWindow* parent)>;
+void SetTextQueryHook(TextQueryHook hook);
