@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "foundation/StaticLink.h"
 #include "platform/LaunchBrowser.h"
 #include "shell/About.h"
+#include "shell/ChooseDlg.h"
 #include "shell/InfoDlg.h"
 #include "shell/MainFrame.h"
 #include "support/TestSupport.h"
@@ -276,10 +278,26 @@ TEST_F(MenuTest, EachCommandReachesItsHandler) {
   Post(MenuItemId(ids::ID_FILE_TRIM));
   EXPECT_EQ(frame->trimRuns, 1);
 
-  // Nothing sends these two, and they do nothing.
+  // Nothing sends these two: the properties command does nothing, the skin command runs
+  // the chooser modally (ended here as soon as it is up; ChooseDlgTest drives it).
   const size_t windows = wxTopLevelWindows.size();
   Post(MenuItemId(ids::ID_FILE_PROPERTIES));
+  bool chooserShown = false;
+  int tries = 0;
+  std::function<void()> endChooser = [&] {
+    for (wxWindow* window : wxTopLevelWindows) {
+      auto* chooser = dynamic_cast<CChooseDlg*>(window);
+      if (chooser && chooser->IsModal()) {
+        chooserShown = true;
+        chooser->EndModal(wxID_CANCEL);
+        return;
+      }
+    }
+    if (++tries < 1000) wxTheApp->CallAfter(endChooser);
+  };
+  wxTheApp->CallAfter(endChooser);
   Post(MenuItemId(ids::ID_CHANGE_SKIN));
+  EXPECT_TRUE(chooserShown);
   EXPECT_EQ(List()->GetItemCount(), 3);
   EXPECT_EQ(List()->GetSelectedCount(), 1);
   EXPECT_EQ(wxTopLevelWindows.size(), windows);
