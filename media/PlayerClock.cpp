@@ -83,7 +83,7 @@ namespace {
 // Draws the picture slot into the surface under the surface lock (refresh loop).
 void video_display(VideoState* is) {
   PictureSlot& vp = is->pictq;
-  if (!vp.allocated || !vp.frame || vp.width <= 0 || vp.height <= 0) return;
+  if (!vp.allocated || !vp.frame || vp.width <= 0 || vp.height <= 0 || is->show_audio) return;
   std::lock_guard<std::mutex> lock(surface_mutex);
   if (!screen || !screen->pixels) return;
   DisplayRect r = display_rect(is->width, is->height, vp.width, vp.height, is->video_sar, ifo_enable != 0);

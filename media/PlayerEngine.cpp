@@ -30,12 +30,13 @@ int thread_count = 1;
 int audio_disable = 0, video_disable = 0, display_disable = 0;
 int64_t start_time = AV_NOPTS_VALUE;
 int bVolume = 1;
-int step = 0;
+std::atomic<int> step{0};
 int ifo_enable = 0;
 bool audio_available = false;
 EventQueue event_queue;
 std::mutex surface_mutex;
 medialib::IfoSettings ifo_settings;
+void (*seek_trace)(int64_t target_us) = nullptr;
 
 namespace {
 
@@ -147,10 +148,9 @@ void stream_close(VideoState* is) {
 }
 
 void stream_seek(VideoState* is, int64_t pos_us) {
-  if (!is->seek_req) {
-    is->seek_pos = pos_us;
-    is->seek_req = 1;
-  }
+  std::lock_guard<std::mutex> lock(is->seek_mutex);
+  is->seek_pos = pos_us;
+  is->seek_req = 1;
 }
 
 void decode_thread(VideoState* is) {
@@ -163,8 +163,12 @@ void decode_thread(VideoState* is) {
   medialib::MlOpenOptions options;
   options.ifo = ifo_settings;
   options.interrupt = AVIOInterruptCB{decode_interrupt_cb, nullptr};
+  AVDictionary* ff_options = nullptr;
+  if (rtsp_tcp_only) av_dict_set(&ff_options, "rtsp_transport", "tcp", 0);
+  options.ffOptions = ff_options;
   std::unique_ptr<medialib::MlSource> src;
   int ret = medialib::ml_open(is->filename, options, src);
+  av_dict_free(&ff_options);
   if (ret < 0) {
     failed = true;
   } else {
@@ -221,8 +225,19 @@ void decode_thread(VideoState* is) {
         WaitOrAbort(is, 10);
         continue;
       }
-      if (is->seek_req) {
-        if (source.seekUs(is->seek_pos) < 0) {
+      serve_cycle_request(is);
+      bool seek_wanted = false;
+      int64_t seek_target = 0;
+      {
+        // Flag and target together: a request made during the seek below is served next.
+        std::lock_guard<std::mutex> lock(is->seek_mutex);
+        seek_wanted = is->seek_req != 0;
+        seek_target = is->seek_pos;
+        is->seek_req = 0;
+      }
+      if (seek_wanted) {
+        if (seek_trace) seek_trace(seek_target);
+        if (source.seekUs(seek_target) < 0) {
           std::fprintf(stderr, "%s: error while seeking\n", is->filename);
         } else {
           {
@@ -242,7 +257,6 @@ void decode_thread(VideoState* is) {
           }
           eof = false;
         }
-        is->seek_req = 0;
       }
       if (is->audioq.size() > kAudioQueueLimit || is->videoq.size() > kVideoQueueLimit || eof) {
         WaitOrAbort(is, 10);
@@ -416,6 +430,7 @@ void video_thread(VideoState* is) {
       else pts = is->video_clock;
       is->video_clock += is->frame_period + frame->repeat_pict * is->frame_period * 0.5;
       if (queue_picture(is, frame, pts, serial) < 0) running = false;
+      else if (step.exchange(0)) is->paused = 1;  // one picture of a step: paused again
       av_frame_unref(frame);
     }
   }

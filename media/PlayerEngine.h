@@ -73,8 +73,15 @@ struct VideoState {
   std::atomic<int> abort_request{0};
   std::atomic<int> paused{0};
   int last_paused = 0;                        // (demux)
+  // The pending seek: the latest request wins. Set by stream_seek and taken (flag and
+  // target together, flag cleared) by the demux thread, both under seek_mutex.
   std::atomic<int> seek_req{0};
   std::atomic<int64_t> seek_pos{0};           // µs from the file's start
+  std::mutex seek_mutex;
+  // A request to switch to the next stream of this media type (AVMEDIA_TYPE_AUDIO or
+  // _VIDEO), served by the demux thread; -1 none.
+  std::atomic<int> cycle_req{-1};
+  std::atomic<int> show_audio{0};             // the audio display is on: no pictures are drawn
   std::mutex abort_mutex;                     // with abort_cond: wakes the demux thread's waits
   std::condition_variable abort_cond;
 
@@ -155,7 +162,7 @@ extern int thread_count;
 extern int audio_disable, video_disable, display_disable;
 extern int64_t start_time;
 extern int bVolume;
-extern int step;
+extern std::atomic<int> step;              // pause again after the next picture
 extern int ifo_enable;
 extern bool audio_available;                  // SDL's audio could be started by avp_init
 extern EventQueue event_queue;
@@ -170,6 +177,7 @@ void video_thread(VideoState* is);
 int stream_component_open(VideoState* is, int stream_index);
 void stream_component_close(VideoState* is, int stream_index);
 int queue_picture(VideoState* is, AVFrame* frame, double pts, int serial);
+// Records a seek to `pos_us` (µs from the file's start), replacing a pending one.
 void stream_seek(VideoState* is, int64_t pos_us);
 int decode_interrupt_cb(void* opaque);
 void dump_stream_info(const AVFormatContext* ic);
@@ -196,6 +204,50 @@ DisplayRect display_rect(int disp_w, int disp_h, int pic_w, int pic_h, AVRationa
 // The corrected size of an audio block of `n` bytes for a difference `diff` s to the
 // master clock: n + diff worth of samples, kept within 90 %..110 % in whole sample frames.
 int audio_corrected_size(int n, double diff, int rate, int channels);
+
+// Called on the demultiplexing thread with the target of each seek, just before the
+// seek is made; null by default. For tests (a slow seek).
+extern void (*seek_trace)(int64_t target_us);
+
+// ---- Operations the engine carries that nothing in the program calls
+// (PlayerOptions.cpp). Settings are for the next playback; the toggles act on the
+// current one from any thread.
+extern int is_full_screen;                    // the video mode asked for is full-screen
+extern int screen_width, screen_height;       // wanted video mode; 0: not given
+extern int fs_screen_width, fs_screen_height; // the full-screen size; 0: unknown
+extern int rtsp_tcp_only;                     // RTSP input only over TCP
+struct VideoModeSize {
+  int w, h;
+};
+// The video mode toggle_full_screen asks for: full screen with a known full-screen
+// size gives that size; otherwise screen_width x screen_height when both are given,
+// else 640 x 480.
+VideoModeSize video_mode_size();
+// Flips full screen and switches SDL's video mode to video_mode_size() when SDL's
+// video subsystem runs (the engine itself draws into its off-screen surface only, so
+// in the program this records the choice).
+void toggle_full_screen();
+// Unpauses the current playback for one picture: the video thread pauses it again
+// once the next picture is queued.
+void step_to_next_frame();
+// Flips the audio display of the current playback: while it is on, the refresh loop
+// draws no pictures (the surface is cleared; the engine has no wave display).
+void toggle_audio_display();
+// Asks the demultiplexing thread of `is` to switch to the next stream of `codec_type`
+// (AVMEDIA_TYPE_AUDIO or AVMEDIA_TYPE_VIDEO) after the open one, wrapping around;
+// nothing when no stream of that type is open or it is the only one.
+void stream_cycle_channel(VideoState* is, int codec_type);
+// Demultiplexing thread: serves a pending stream_cycle_channel request.
+void serve_cycle_request(VideoState* is);
+// Option setters: a width or height in pixels (> 0; anything else is reported and
+// ignored), a start position as a time text ("[-][HH:]MM:SS[.m...]" or seconds;
+// unreadable text is reported and ignored), RTSP over TCP only, and the input file
+// ("-" means standard input, "pipe:").
+void opt_width(const char* arg);
+void opt_height(const char* arg);
+void opt_seek(const char* arg);
+void opt_rtp_tcp();
+void parse_arg_file(const char* filename);
 
 // Trace of every picture shown, for measurements; null by default. Called on the
 // refresh loop's thread: pts of the picture, the time it was due and the time it was

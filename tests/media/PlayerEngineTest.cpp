@@ -134,6 +134,51 @@ TEST(PlayerEngine, SeekLandsWithinOneGopOfTheTarget) {
   EXPECT_NEAR(avp_get_cur_pos(), first, 1.0);
 }
 
+// Seeks the demultiplexing thread was asked for, and a gate that holds it inside the
+// first one, as a slow av_seek_frame would.
+struct SlowSeek {
+  std::mutex m;
+  std::vector<int64_t> targets;
+  std::atomic<bool> open{false};
+  static SlowSeek* s;
+  static void Trace(int64_t target) {
+    {
+      std::lock_guard<std::mutex> lock(s->m);
+      s->targets.push_back(target);
+    }
+    WaitFor([] { return s->open.load(); }, 3000);
+  }
+  size_t count() {
+    std::lock_guard<std::mutex> lock(m);
+    return targets.size();
+  }
+};
+SlowSeek* SlowSeek::s = nullptr;
+
+TEST(PlayerEngine, TheLatestSeekTargetWinsOverRequestsMadeDuringASlowSeek) {
+  SlowSeek slow;
+  SlowSeek::s = &slow;
+  Playback p;
+  ASSERT_TRUE(p.Start(clips().videoOnly));  // 6 s, a key picture every second
+  ASSERT_TRUE(WaitFor([&] { return p.SurfaceHasPicture(); }, 2000));
+  avp::seek_trace = &SlowSeek::Trace;
+  avp_set_cur_pos(1.0);
+  ASSERT_TRUE(WaitFor([&] { return slow.count() == 1; }, 1000));  // held inside the seek
+  for (double t : {2.0, 3.0, 4.5}) avp_set_cur_pos(t);
+  slow.open = true;
+  ASSERT_TRUE(WaitFor([&] { return slow.count() == 2; }, 1000));
+  const bool resumed = WaitFor([] { return avp_get_cur_pos() >= 3.5; }, 1500);
+  avp::seek_trace = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(slow.m);
+    EXPECT_EQ(slow.targets, (std::vector<int64_t>{1000000, 4500000}));
+  }
+  ASSERT_TRUE(resumed);
+  EXPECT_LE(avp_get_cur_pos(), 4.5 + 0.3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(slow.count(), 2u);  // no request was left over
+}
+
 TEST(PlayerEngine, PauseHoldsTheMasterClockAndKeepsRefreshing) {
   Playback p;
   ASSERT_TRUE(p.Start(clips().av));
