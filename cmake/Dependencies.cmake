@@ -1,4 +1,4 @@
-# Imported targets for the system libraries: wx::base, wx::core, ffmpeg::ffmpeg, sdl::sdl, x264::x264, dvdread::dvdread.
+# Imported targets for the system libraries: wx::base, wx::core, ffmpeg::ffmpeg, sdl::sdl, x264::x264, dvdread::dvdread, alsa::alsa.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
@@ -31,5 +31,8 @@ add_library(x264::x264 ALIAS PkgConfig::X264)
 
 pkg_check_modules(DVDREAD REQUIRED IMPORTED_TARGET GLOBAL dvdread)
 add_library(dvdread::dvdread ALIAS PkgConfig::DVDREAD)
+
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET GLOBAL alsa)
+add_library(alsa::alsa ALIAS PkgConfig::ALSA)
 
 find_package(GTest REQUIRED)

@@ -7,6 +7,7 @@
 #       openbox when "wm" is given, exports DISPLAY and ends both at exit.
 #   byhand_start                          starts the program the way "make run" does,
 #       with HOME in WORK, output in WORK/program.log; sets $app_pid and $main (its window).
+#       SDL's audio driver is $byhand_audio (default "dummy").
 # The caller sets `set -uo pipefail` itself.
 
 byhand_src=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -55,7 +56,7 @@ byhand_display() {
 }
 
 byhand_start() {
-  (cd "$byhand_work" && HOME="$byhand_work/home" NO_AT_BRIDGE=1 SDL_AUDIODRIVER=dummy \
+  (cd "$byhand_work" && HOME="$byhand_work/home" NO_AT_BRIDGE=1 SDL_AUDIODRIVER="${byhand_audio:-dummy}" \
     exec ./Morrowclip.app/Contents/MacOS/Morrowclip >"$byhand_work/program.log" 2>&1) &
   app_pid=$!
   main=$(xdotool search --sync --onlyvisible --name '^Morrowclip$' | head -1)

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config ccache
   libwxgtk3.2-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
-  libsdl1.2-compat-dev libx264-dev libdvdread-dev
+  libsdl1.2-compat-dev libx264-dev libdvdread-dev libasound2-dev
   libgtest-dev libgmock-dev
   ffmpeg dvdauthor xvfb xauth x11-utils locales xdg-utils fonts-dejavu-core
   openbox xdotool

@@ -20,6 +20,7 @@
 #include "conversion/OutputPanelHost.h"
 #include "conversion/PropfileSetHost.h"
 #include "conversion/StatusPoster.h"
+#include "media/PlayerHost.h"
 #include "foundation/SkinInfo.h"
 
 class AButton;
@@ -48,7 +49,8 @@ struct MainFrameLayout {
 class CMainFrame : public wxFrame,
                    public CMediaListHost,
                    public CPropfileSetHost,
-                   public COutputPanelHost {
+                   public COutputPanelHost,
+                   public CPlayerHost {
  public:
   explicit CMainFrame(const wxString& title);
   ~CMainFrame() override;
@@ -86,11 +88,19 @@ class CMainFrame : public wxFrame,
   void SetProfile(CProfile* profile) override;
   void GetProfileList(ProfileList& list) override;
   void PostTrimStateChanged() override;
-  // What the destination panel reaches through its parent: the media list's state.
+  // What the destination panel and the preview player reach through their parent:
+  // the media list's state.
   bool IsEncoding(bool withWaiting) override;
   void ShowGauge(int percent) override;
   void HideGauge() override;
   void PostEncodingStateChanged(bool busy) override;
+  // The preview player's side (MainFramePreview.cpp): the media list stops it through
+  // these, and it reaches the media list's selection through CPlayerHost.
+  void StopPreview() override;
+  wxTreeItemId GetPreviewRow() override;
+  bool HasMediaList() override;
+  wxTreeItemId GetCurSel() override;
+  MediaItemData* GetMediaItemData(const wxTreeItemId& row) override;
   MainFrameLayout ComputeLayout(const wxSize& client) const;
 
   // The Preferences command (MainFramePreferences.cpp): runs the preferences dialog on

@@ -1,0 +1,24 @@
+// The skinned background of the player panels (the preview player and the trim
+// panel): the panel's background image drawn as a frame around a tiled inside.
+// GUI thread, inside a paint handler.
+#pragma once
+
+#include <wx/gdicmn.h>
+
+class wxBitmap;
+class wxDC;
+
+// The frame's corner and edge size in the background image, in pixels.
+inline constexpr int kPlayerBackgroundBorder = 7;
+
+// True when an image of `imageSize` can be drawn as a frame with `border`: it has an
+// inner part in both directions (more than 2 x border pixels each way).
+bool CanDrawPlayerBackground(const wxSize& imageSize, int border = kPlayerBackgroundBorder);
+
+// Paints `image` over a client area of `client`: the four border x border corners to
+// the corners, the edge strips tiled along the edges and the inner part tiled over
+// the inside, with plain copies through the image's mask. Draws nothing for an image
+// that CanDrawPlayerBackground refuses. The caller decides whether its background
+// mode asks for the image at all.
+void DrawPlayerBackground(wxDC& dc, const wxBitmap& image, const wxSize& client,
+                          int border = kPlayerBackgroundBorder);
