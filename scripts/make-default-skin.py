@@ -762,7 +762,14 @@ def preview(images):
     c.rect(8, 587, 556, 1, P.strip_edge)
     # Destination panel, status line and log button.
     c.draw(stretched(images["bg_output"], 556, 44, 6, 6), 8, 588)
-    c.rect(20, 606, 70, 6, P.ink)
+    c.rect(16, 607, 70, 6, P.ink)
+    c.fill(round_rect(96, 595, 252, 30, 3), P.panel_border)
+    c.fill(round_rect(97, 596, 250, 28, 2), (255, 255, 255))
+    c.rect(106, 607, 150, 6, P.slate)
+    for x, w in ((354, 118), (478, 80)):
+        c.fill(round_rect(x, 594, w, 32, 4), P.panel_border)
+        c.fill(round_rect(x + 1, 595, w - 2, 30, 3), vgrad(595, 625, (252, 252, 252), P.tab_face))
+        c.rect(x + w // 2 - 22, 607, 44, 6, P.ink)
     c.draw(stretched(images["bg_status"], 504, 22, 6, 6), 8, 636)
     c.draw(images["log_normal"], 527, 636)
     # Side bar: tabs, labels and choosers.
