@@ -23,6 +23,7 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 
 #include "foundation/AColor.h"
@@ -121,6 +122,10 @@ class DemoFrame : public wxFrame, public AStatusListener {
   DemoFrame() : wxFrame(nullptr, wxID_ANY, "Spare controls", wxDefaultPosition, wxSize(460, 300)) {
     SetClientSize(460, 150 + 50 + GetStatusHeight());
     new SliderBoard(this);
+    auto* label = new wxStaticText(this, wxID_ANY, "Volume", wxPoint(16, 172));
+    label->SetFont(wxFont(wxFontInfo(11).Family(wxFONTFAMILY_SWISS)));
+    label->SetForegroundColour(*wxBLACK);
+    label->SetSize(label->GetBestSize());
     auto* slider = new ASlider(this, wxID_ANY, "Volume", wxPoint(120, 154), wxSize(300, 40));
     const wxString names[4] = {"", "", kThumb, ""};
     slider->SetSkin(names);
