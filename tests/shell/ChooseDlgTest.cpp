@@ -270,7 +270,7 @@ TEST_F(ChooserTest, ReskinsTheMainWindowLiveAndKeepsTheChoiceOnlyOnOK) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(ChooserTest, CancelAfterSeveralSelectionsRestoresTheOpeningState) {
+TEST_F(ChooserTest, CancelAfterSeveralSelectionsRestoresAndOKKeepsTheLast) {
   const std::string stored = defaultSkin;  // a key with a value, written before opening
   ASSERT_TRUE(settings::SetLastSkin(stored));
   CMainFrame* frame = NewFrame();
@@ -285,10 +285,8 @@ TEST_F(ChooserTest, CancelAfterSeveralSelectionsRestoresTheOpeningState) {
   EXPECT_EQ(g_skinMgr.m_strSkinPath, defaultSkin);
   EXPECT_EQ(SkinImages(frame), opening);
   EXPECT_EQ(settings::LastSkin(), stored);
-}
 
-TEST_F(ChooserTest, OKKeepsTheLastSelection) {
-  CMainFrame* frame = NewFrame();
+  ASSERT_TRUE(settings::SetLastSkin(""));
   RunFromFrame(frame, [&](CChooseDlg* dialog) {
     for (long row : {1L, 0L}) Select(dialog, row);
     Press(dialog->m_pOKButton);
@@ -297,7 +295,7 @@ TEST_F(ChooserTest, OKKeepsTheLastSelection) {
   EXPECT_EQ(g_skinMgr.m_strSkinPath, defaultSkin);
 }
 
-TEST_F(ChooserTest, OpenedAndClosedUnselectedChangesNothing) {
+TEST_F(ChooserTest, ClosedUnselectedChangesNothingAndEveryWayButOKCancels) {
   CMainFrame* frame = NewFrame();
   const std::string config = Config();
   const std::vector<std::string> opening = SkinImages(frame);
@@ -316,19 +314,12 @@ TEST_F(ChooserTest, OpenedAndClosedUnselectedChangesNothing) {
     EXPECT_EQ(g_skinMgr.m_strSkinPath, defaultSkin);
     EXPECT_EQ(SkinImages(frame), opening);
   }
-}
-
-TEST_F(ChooserTest, EscapeAndTheCloseBoxCancelToo) {
-  CMainFrame* frame = NewFrame();
-  for (int way = 0; way < 2; ++way) {
-    SCOPED_TRACE(way == 0 ? "close box" : "Escape");
+  // The close box and Escape cancel a selection as Cancel does.
+  for (size_t way : {2u, 3u}) {
+    SCOPED_TRACE(way == 2 ? "close box" : "Escape");
     RunFromFrame(frame, [&](CChooseDlg* dialog) {
       Select(dialog, 1);
-      if (way == 0) {
-        dialog->Close();
-      } else {
-        PressEscape(dialog);
-      }
+      closers[way](dialog);
     });
     EXPECT_EQ(g_skinMgr.m_strSkinPath, defaultSkin);
     EXPECT_EQ(settings::LastSkin(), "");
