@@ -62,7 +62,7 @@ void CAdvPropCtrl::InitListCtrl(CDRMListCtrl* list) {
 void CAdvPropCtrl::SetListFont() {
   const int points = g_language.GetLangCode() == "jpn" ? 10 : 11;
   m_pListCtrl->SetFont(
-      wxFont(points, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT));
+      wxFont(points, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
 }
 
 void CAdvPropCtrl::PlaceChildren() {

@@ -117,7 +117,7 @@ void wxCommentCtrl::DrawPane(wxDC& dc) {
   dc.SetFont(wxFont(12, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
   dc.DrawText(m_strTitle, kTextLeft, hh + kTitleTop);
 
-  dc.SetFont(wxFont(11, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT));
+  dc.SetFont(wxFont(11, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
   const wxSize extent = dc.GetTextExtent(m_strText);
   if (extent.x < W - 2 * kTextLeft) {
     dc.DrawText(m_strText, kTextLeft, hh + kCommentTop);

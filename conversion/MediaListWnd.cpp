@@ -27,8 +27,11 @@ CMediaListWnd::AddDialogHook& AddDialog() {
 }
 
 constexpr int kButtonAlign = AButton::ALIGN_HCENTRE | AButton::ALIGN_BOTTOM | AButton::ALIGN_VCENTRE;
-constexpr int kColumnWidths[] = {210, 80, 80, 80, 90};
-constexpr int kResizedExtra[] = {210, 80, 80, 80, 88};
+// Column widths (name, duration, type, profile, status) at creation and before the
+// share of the extra width; the totals are those of the original layout, but the short
+// type column gives room to the profile's short names and to the whole state texts.
+constexpr int kColumnWidths[] = {196, 76, 56, 90, 132};
+constexpr int kResizedExtra[] = {190, 76, 56, 90, 126};
 
 }  // namespace
 
@@ -135,7 +138,9 @@ void CMediaListWnd::CreateChildren() {
                            true, false);
   m_pListCtrl->AddRoot(wxEmptyString);
   wxFont font = *wxNORMAL_FONT;
-  font.SetWeight(wxFONTWEIGHT_LIGHT);
+  // The normal weight: the nearest face to a light one is an extra-light face here,
+  // thin and grey on the rows.
+  font.SetWeight(wxFONTWEIGHT_NORMAL);
   font.SetPointSize(11);
   m_pListCtrl->SetFont(font);
   m_pListCtrl->SetDropOwner(this);

@@ -4,6 +4,7 @@
 
 #include <wx/combobox.h>
 #include <wx/dc.h>
+#include <wx/dcclient.h>
 #include <wx/textctrl.h>
 
 #include "conversion/AdvPropCtrl.h"
@@ -33,8 +34,11 @@ constexpr uint32_t kTextLabelName = 706;
 constexpr uint32_t kTextVideo = 708;
 constexpr uint32_t kTextAudio = 709;
 constexpr uint32_t kTextTabGeneral = 711;
-constexpr uint32_t kTextVideoComment = 732;
-constexpr uint32_t kTextAudioComment = 733;
+// The custom-value dialog's label and description: what is asked, and in which unit.
+constexpr uint32_t kTextVideoRateLabel = 762;
+constexpr uint32_t kTextAudioRateLabel = 763;
+constexpr uint32_t kTextVideoRateAsk = 764;
+constexpr uint32_t kTextAudioRateAsk = 765;
 constexpr uint32_t kTextTabAdvanced = 760;
 
 // The profile chosen when "last_profile" is empty.
@@ -104,7 +108,8 @@ void CPropfileSet::CreateChildren() {
   m_pLabelVideo = new wxFlyWord(this, wxID_ANY, wxEmptyString);
   m_pLabelAudio = new wxFlyWord(this, wxID_ANY, wxEmptyString);
   m_pLabelName = new wxFlyWord(this, wxID_ANY, wxEmptyString);
-  const wxFont font(11, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT);
+  // Normal weight: the nearest face to a light one is an extra-light face here.
+  const wxFont font(11, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
   for (wxFlyWord* label : {m_pLabelProfile, m_pLabelVideo, m_pLabelAudio, m_pLabelName}) {
     label->SetFont(font);
   }
@@ -308,11 +313,11 @@ void CPropfileSet::OnCbnSelchangeProfile(wxCommandEvent& event) {
 }
 
 void CPropfileSet::OnVideoQualityChange(wxCommandEvent& event) {
-  QualityChanged(m_pVideoCombo, "b", kTextVideo, kTextVideoComment, m_nVideoSel);
+  QualityChanged(m_pVideoCombo, "b", kTextVideoRateLabel, kTextVideoRateAsk, m_nVideoSel);
 }
 
 void CPropfileSet::OnAudioQualityChange(wxCommandEvent& event) {
-  QualityChanged(m_pAudioCombo, "ab", kTextAudio, kTextAudioComment, m_nAudioSel);
+  QualityChanged(m_pAudioCombo, "ab", kTextAudioRateLabel, kTextAudioRateAsk, m_nAudioSel);
 }
 
 void CPropfileSet::QualityChanged(wxComboBox* combo, const wxString& option, uint32_t label,
@@ -371,6 +376,26 @@ void CPropfileSet::ShowView(bool advanced) {
 
 // --- Skinned panel
 
+void CPropfileSet::FitChooserFont(wxComboBox* combo, int width) {
+  if (!combo || width <= 0) return;
+  // Room for the text beside the chooser's drop-down button and its frame.
+  const int room = width - 48;
+  wxFont font = GetFont();
+  wxClientDC dc(combo);
+  for (;;) {
+    dc.SetFont(font);
+    int widest = 0;
+    for (unsigned int i = 0; i < combo->GetCount(); ++i)
+      widest = std::max(widest, dc.GetTextExtent(combo->GetString(i)).x);
+    if (widest <= room || font.GetPointSize() <= 8) break;
+    font.SetPointSize(font.GetPointSize() - 1);
+  }
+  // The other fields of the general view in the same size, so that the view stays even.
+  for (wxWindow* field : {static_cast<wxWindow*>(combo), static_cast<wxWindow*>(m_pVideoCombo),
+                          static_cast<wxWindow*>(m_pAudioCombo), static_cast<wxWindow*>(m_pNameText)})
+    if (field && field->GetFont() != font) field->SetFont(font);
+}
+
 void CPropfileSet::PlaceChildren() {
   if (!m_pBtnAdvance) return;
   const wxSize client = GetClientSize();
@@ -388,14 +413,18 @@ void CPropfileSet::PlaceChildren() {
   }
   m_pBtnGeneral->Move(0, 0);
   m_pBtnAdvance->Move(W - kTabWidth, 0);
+  // The four label-and-field pairs evenly spaced between the first and the last place.
+  const int pitch = 65;
   m_pLabelProfile->Move(m, y0);
   m_pProfileCombo->SetSize(m, y0 + 20, width, wxDefaultCoord);
-  m_pLabelVideo->Move(m, y0 + 70);
-  m_pVideoCombo->SetSize(m, y0 + 90, width, wxDefaultCoord);
-  m_pLabelAudio->Move(m, y0 + 125);
-  m_pAudioCombo->SetSize(m, y0 + 145, width, wxDefaultCoord);
-  m_pLabelName->Move(m, y0 + 195);
-  m_pNameText->SetSize(m, y0 + 215, width, wxDefaultCoord);
+  m_pLabelVideo->Move(m, y0 + pitch);
+  m_pVideoCombo->SetSize(m, y0 + pitch + 20, width, wxDefaultCoord);
+  m_pLabelAudio->Move(m, y0 + 2 * pitch);
+  m_pAudioCombo->SetSize(m, y0 + 2 * pitch + 20, width, wxDefaultCoord);
+  m_pLabelName->Move(m, y0 + 3 * pitch);
+  m_pNameText->SetSize(m, y0 + 3 * pitch + 20, width, wxDefaultCoord);
+
+  FitChooserFont(m_pProfileCombo, width);
 
   const int h = m_pBtnAdvance->GetSize().y;
   m_pAdvPropCtrl->SetSize(1, h + 2, std::max(W - 2, 0), std::max(H - h - 1, 0));
@@ -420,8 +449,14 @@ void CPropfileSet::RefreshLanguage() {
 void CPropfileSet::DrawBackGround(wxDC& dc) {
   if (!ShouldDrawBackground()) return;
   const wxSize client = GetClientSize();
-  DrawSkinBlits(dc, *m_pBitmap,
-                NineSlicePlan(client.x, client.y, m_pBitmap->GetWidth(), m_pBitmap->GetHeight(),
-                              m_nCorner),
-                /*useMask=*/false);
+  // The frame begins at the tabs' bottom line: the strip between the two tabs shows the
+  // window's face and that line, so it never reads as a third tab.
+  const int strip = m_pBtnGeneral ? std::max(m_pBtnGeneral->GetSize().y - 1, 0) : 0;
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(GetParent() ? GetParent()->GetBackgroundColour() : GetBackgroundColour()));
+  dc.DrawRectangle(0, 0, client.x, strip);
+  SkinBlitList blits = NineSlicePlan(client.x, client.y - strip, m_pBitmap->GetWidth(),
+                                     m_pBitmap->GetHeight(), m_nCorner);
+  for (auto& blit : blits) blit.dst.y += strip;
+  DrawSkinBlits(dc, *m_pBitmap, blits, /*useMask=*/false);
 }

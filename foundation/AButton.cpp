@@ -271,7 +271,9 @@ void AButton::OnPaint(wxPaintEvent& event) {
   dc.SetFont(font);
   wxCoord w = 0, h = 0;
   dc.GetTextExtent(m_label, &w, &h);
-  dc.SetTextForeground(*wxBLACK);
+  // A disabled button greys its label with its image.
+  dc.SetTextForeground(IsThisEnabled() ? *wxBLACK
+                                       : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   dc.DrawText(m_label, LabelPosition(m_alignFlags, GetSize(), wxSize(w, h)));
 }

@@ -173,7 +173,10 @@ void wxTreeListHeaderWindow::OnPaint(wxPaintEvent&) {
     int textX, imageOffset, clipWidth;
     switch (column.GetAlignment()) {
       case wxALIGN_LEFT:
-        textX = x + 4;
+        // Mac style (the media list): the main column's label stands over its rows' text.
+        textX = (m_owner && m_owner->IsMacStyle() && i == m_owner->GetMainColumn())
+                    ? x + std::max(4, m_owner->LeafTextIndent())
+                    : x + 4;
         imageOffset = width - imgW - 1;
         clipWidth = width - imgW - 2;
         break;

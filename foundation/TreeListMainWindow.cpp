@@ -1,5 +1,7 @@
 #include "foundation/TreeListMainWindow.h"
 
+#include <wx/control.h>
+
 #include <wx/dcclient.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
@@ -138,6 +140,14 @@ void wxTreeListMainWindow::SetWindowStyleFlag(long style) {
 
 void wxTreeListMainWindow::SetMainColumn(int column) {
   if (column >= 0 && column < ColumnCount()) m_mainColumn = column;
+}
+
+int wxTreeListMainWindow::LeafTextIndent() const {
+  // As PaintItem places the text of a row without children and without an image.
+  const int base = ((m_treeStyle & wxTR_NO_LINES) ? 0 : m_indent) + 2;
+  if (m_treeStyle & wxTR_LEAF_FLUSH) return base + 2;
+  if (HasButtons()) return base + m_btnWidth - m_btnWidth2 + 5;
+  return base + 2 - static_cast<int>(m_indent) / 2;
 }
 
 void wxTreeListMainWindow::CalculateLineHeight() {
@@ -921,7 +931,8 @@ void wxTreeListMainWindow::OnPaint(wxPaintEvent&) {
     dc.SetPen(m_dottedPen);
     PaintLevel(root, dc, 0, y, ColumnStart());
   } else if (m_macStyle) {
-    PaintStripes(dc, 20);
+    // An empty list shows its stripes at the pitch its rows will have.
+    PaintStripes(dc, m_lineHeight > 0 ? m_lineHeight : 20);
   }
   ++m_paintCount;
 }
@@ -1135,7 +1146,13 @@ void wxTreeListMainWindow::PaintItem(wxTreeListItem* item, wxDC& dc) {
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     if (image != -1 && !noImage && m_imageListNormal && image < m_imageListNormal->GetImageCount())
       m_imageListNormal->Draw(image, dc, x, img_y, wxIMAGELIST_DRAW_TRANSPARENT);
-    dc.DrawText(text, text_x, text_y);
+    // Mac style (the media list): a text too long for its column ends in an ellipsis
+    // instead of being cut against the next column.
+    const int room = x_colstart + col_w - text_x - 4;
+    if (m_macStyle && room > 0 && dc.GetTextExtent(text).x > room)
+      dc.DrawText(wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, room), text_x, text_y);
+    else
+      dc.DrawText(text, text_x, text_y);
     if (item->GetMarker() != -1 && m_imageListNormal && m_imageListNormal->GetImageCount() > 4)
       m_imageListNormal->Draw(4, dc, 0, img_y, wxIMAGELIST_DRAW_TRANSPARENT);
     if ((m_treeStyle & wxTR_NO_HEADER) && !(m_treeStyle & wxTR_PARENT_ROW_SPAN)) {

@@ -48,6 +48,9 @@ class wxTreeListMainWindow : public wxScrolledWindow {
   // Looks and measures.
   void EnableMacStyle(bool on) { m_macStyle = on; }
   bool IsMacStyle() const { return m_macStyle; }
+  // Where the main column's text of a row without children or image begins, from the
+  // column's left edge (buttons reserve their room even then).
+  int LeafTextIndent() const;
   unsigned int GetIndent() const { return m_indent; }
   void SetIndent(unsigned int indent);
   unsigned int GetLineSpacing() const { return m_linespacing; }

@@ -9,7 +9,7 @@ packages=(
   libsdl1.2-compat-dev libx264-dev libdvdread-dev libasound2-dev
   libgtest-dev libgmock-dev
   ffmpeg dvdauthor xvfb xauth x11-utils locales xdg-utils fonts-dejavu-core
-  openbox xdotool
+  openbox xdotool fonts-wqy-microhei
 )
 
 missing=()

@@ -558,7 +558,7 @@ TEST_F(MediaListWndTest, LanguageChangeRelabelsColumnsButtonsAndStates) {
 TEST_F(MediaListWndTest, ColumnWidthsFollowThePanelWidth) {
   list_->SetSize(700, 400);
   list_->AdjustWidth();
-  const int expected[] = {242, 112, 112, 112, 120};
+  const int expected[] = {222, 108, 88, 122, 158};
   for (int c = 0; c < 5; ++c) EXPECT_EQ(Ctrl()->GetColumnWidth(c), expected[c]) << c;
   EXPECT_EQ(Ctrl()->GetColumnText(0), g_language.GetString(106));
   EXPECT_EQ(Ctrl()->GetColumnText(4), g_language.GetString(110));

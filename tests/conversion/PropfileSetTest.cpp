@@ -470,6 +470,8 @@ TEST_F(SideBarTest, LanguageChangeRelabelsTheEntriesAndKeepsTheChoice) {
 TEST_F(SideBarTest, BackgroundIsFramedAndSmallImagesDoNotHang) {
   Build();
   const wxSize size = bar->GetClientSize();
+  // The frame begins at the tabs' bottom line; above it, beside the tabs, the window's face.
+  const int top = bar->m_pBtnGeneral->GetSize().y - 1;
   struct Case {
     int side;
     bool inside;  // the image has an inner part to fill the middle with
@@ -485,14 +487,16 @@ TEST_F(SideBarTest, BackgroundIsFramedAndSmallImagesDoNotHang) {
     bar->DrawBackGround(dc);  // must return
     dc.SelectObject(wxNullBitmap);
     const wxImage shot = target.ConvertToImage();
-    EXPECT_EQ(shot.GetRed(0, 0), 255) << c.side;
-    EXPECT_EQ(shot.GetGreen(0, 0), 0) << c.side;
+    EXPECT_EQ(shot.GetRed(0, top), 255) << c.side;
+    EXPECT_EQ(shot.GetGreen(0, top), 0) << c.side;
+    EXPECT_EQ(wxColour(shot.GetRed(size.x / 2, 0), shot.GetGreen(size.x / 2, 0), shot.GetBlue(size.x / 2, 0)),
+              bar->GetParent()->GetBackgroundColour()) << c.side;
     if (c.side >= 10) {
       EXPECT_EQ(shot.GetBlue(size.x - 1, size.y - 1), 0) << c.side;  // yellow corner
-      EXPECT_EQ(shot.GetGreen(size.x - 1, 0), 255) << c.side;        // green corner
+      EXPECT_EQ(shot.GetGreen(size.x - 1, top), 255) << c.side;      // green corner
     }
     if (c.inside) {  // an image of 10 px or less has no edge piece between its corners
-      EXPECT_EQ(shot.GetRed(size.x / 2, 0), 128) << c.side;  // top edge
+      EXPECT_EQ(shot.GetRed(size.x / 2, top), 128) << c.side;  // top edge
       EXPECT_EQ(shot.GetRed(0, size.y / 2), 128) << c.side;  // left edge
     }
     if (c.inside) {

@@ -304,7 +304,7 @@ TEST(ShippedLanguages, EnglishAndFrenchHoldTheSameTexts) {
   EXPECT_EQ(ids(english.m_arrStrings), ids(french.m_arrStrings));
   EXPECT_EQ(english.m_arrMenuStrings.GetCount(), 20u);
   EXPECT_EQ(english.m_arrDialogStrings.GetCount(), 11u);
-  EXPECT_EQ(english.m_arrStrings.GetCount(), 350u);
+  EXPECT_EQ(english.m_arrStrings.GetCount(), 354u);
 
   for (uint32_t title : {0x7000u, 0x6FFFu, 0x7004u, 0x7001u, 0x7002u})
     EXPECT_FALSE(english.GetSubMenuItem(title).empty()) << std::hex << title;

@@ -668,9 +668,12 @@ TEST_F(Fixture, MacStyleStripesOnAnEmptyList) {
   Settle();
   const wxColour stripe(237, 243, 254);
   mctest::RunLoopUntil([&] { return ScreenPixel(main, wxPoint(50, 5)) == stripe; });
+  // Bands of the row pitch the rows will have.
+  const int pitch = main->GetLineHeight();
+  ASSERT_GT(pitch, 10);
   EXPECT_EQ(ScreenPixel(main, wxPoint(50, 5)), stripe);
-  EXPECT_EQ(ScreenPixel(main, wxPoint(50, 25)), main->GetBackgroundColour());
-  EXPECT_EQ(ScreenPixel(main, wxPoint(50, 45)), stripe);
+  EXPECT_EQ(ScreenPixel(main, wxPoint(50, pitch + 5)), main->GetBackgroundColour());
+  EXPECT_EQ(ScreenPixel(main, wxPoint(50, 2 * pitch + 5)), stripe);
 }
 
 // ------------------------------------------------------------- drag, right click
