@@ -341,6 +341,13 @@ void VideoPath::SendPacket(const AVPacket* pkt) {
   }
 }
 
+namespace {
+// Longest stretch a picture may fill with its copies (gaps, damaged durations), in s.
+constexpr double kMaxGapSec = 10;
+// Longest gap before the first picture that it fills, in s.
+constexpr double kMaxLeadSec = 600;
+}  // namespace
+
 void VideoPath::Process(AVFrame* frame) {
   int64_t ts = frame->best_effort_timestamp;
   if (ts == AV_NOPTS_VALUE) ts = frame->pts;
@@ -351,11 +358,21 @@ void VideoPath::Process(AVFrame* frame) {
   const double inSec = ts * av_q2d(inTb_) - in_.startUs() / 1e6;  // on the file's timeline
   const double startSec = s_.startUs / 1e6;
   const AVRational inRate = in_.VideoRate();
-  const double frameDur = frame->pkt_duration > 0 ? frame->pkt_duration * av_q2d(inTb_)
-                          : inRate.num > 0 ? 1.0 / av_q2d(inRate) : 1.0 / av_q2d(rate_);
+  const double nominalDur = inRate.num > 0 ? 1.0 / av_q2d(inRate) : 1.0 / av_q2d(rate_);
+  double frameDur = frame->pkt_duration > 0 ? frame->pkt_duration * av_q2d(inTb_) : nominalDur;
+  if (!(frameDur > 0 && frameDur <= kMaxGapSec)) frameDur = nominalDur;  // a damaged duration
   if (inSec + frameDur * 0.5 < startSec) return;  // before the start: dropped (the seek lands earlier)
   double outSec = inSec - startSec + s_.itsOffsetUs / 1e6;
   if (s_.copyTs) outSec = ts * av_q2d(inTb_) + s_.itsOffsetUs / 1e6;
+  // A jump of the timestamps far ahead (a damaged file) is closed instead of being
+  // filled with copies of the picture, which could go on for hours.
+  outSec -= jumpSec_;
+  const double gap = outSec - nextPts_ / av_q2d(rate_);
+  if (gap > (nextPts_ > 0 ? kMaxGapSec : kMaxLeadSec)) {
+    jumpSec_ += gap;
+    outSec -= gap;
+    Console::Warning("a jump of " + std::to_string(std::llround(gap)) + " s in the video timestamps was closed");
+  }
 
   // Frames to write for this picture. Constant rate: every output slot up to the end
   // of the picture's display time shows it (so a gap before the first picture is

@@ -63,6 +63,7 @@ class VideoPath {
   int swsW_ = 0, swsH_ = 0, swsFmt_ = -1;
   int innerW_ = 0, innerH_ = 0;  // picture size inside the padding
   int64_t nextPts_ = 0;          // next output frame number
+  double jumpSec_ = 0;           // timestamp jumps closed so far, taken off every picture
   int64_t framesOut_ = 0;
   int64_t maxFrames_ = -1;       // from -t and -vframes; -1: no limit
   bool done_ = false;

@@ -179,6 +179,22 @@ TEST_F(VexoConvert, TextAfterANumberIsDroppedWithOneWarning) {
   EXPECT_TRUE(fs::exists(out));
 }
 
+// A jump of the timestamps far ahead (as in a damaged file) is closed with a warning,
+// not filled with hours of copies of one picture.
+TEST_F(VexoConvert, TimestampJumpIsClosedNotFilled) {
+  const std::string jumpy = tmp_.file("jumpy.mkv"), out = tmp_.file("jumpy.mp4");
+  ASSERT_EQ(mctest::Run("ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=160x120:rate=25:duration=2 "
+                        "-vf \"setpts=if(gte(N\\,25)\\,PTS+100000/TB\\,PTS)\" -c:v mjpeg " +
+                        mctest::ShellQuote(jumpy)),
+            0);
+  const auto t0 = std::chrono::steady_clock::now();
+  const VexoResult r = RunVexo(tmp_, {"-@", "-y", "-i", jumpy, out});
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("in the video timestamps was closed"), std::string::npos) << r.err;
+  EXPECT_LT(std::strtod(Probe(out, "", "format=duration").c_str(), nullptr), 5.0);
+}
+
 TEST_F(VexoConvert, PausedBySignalsStillFinishes) {
   const std::string out = tmp_.file("paused.mp4");
   bool stopped = false;
