@@ -153,8 +153,9 @@ void LWSlider::Draw() {
   if (width < 1 || height < 1) return;
   for (int selected = 0; selected < 2; ++selected) {
     const wxColour face = AColor::mediumBrush[selected].GetColour();
-    const std::unique_ptr<wxImage> back = m_heavyweight ? CreateSysBackground(width, height, 0, face)
-                                                        : CreateBackground(width, height, face);
+    const std::unique_ptr<wxImage> back = m_heavyweight
+                                              ? CreateSysBackground(width, height, 0, face)
+                                              : CreateBackground(width, height, face);
     wxBitmap bitmap(*back);
     {
       wxMemoryDC dc(bitmap);

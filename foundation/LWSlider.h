@@ -151,7 +151,9 @@ class ASlider : public wxWindow {
   void SetValue(float value) { m_lwSlider->SetValue(value); }
   void SetStep(float step) { m_lwSlider->SetStep(step); }
   float GetStep() const { return m_lwSlider->GetStep(); }
-  void GetRange(float& minValue, float& maxValue) const { m_lwSlider->GetRange(minValue, maxValue); }
+  void GetRange(float& minValue, float& maxValue) const {
+    m_lwSlider->GetRange(minValue, maxValue);
+  }
   void SetRange(float minValue, float maxValue) { m_lwSlider->SetRange(minValue, maxValue); }
   void SetSkin(const wxString imageNames[4]) { m_lwSlider->SetSkin(imageNames); }
   void RecreateTipWin() { m_lwSlider->RecreateTipWin(); }

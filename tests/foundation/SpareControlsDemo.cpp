@@ -68,7 +68,8 @@ wxImage DrawThumb() {
 // Hosts the lightweight sliders: paints their labels and them, forwards the mouse.
 class SliderBoard : public wxWindow {
  public:
-  explicit SliderBoard(wxWindow* parent) : wxWindow(parent, wxID_ANY, wxPoint(0, 0), wxSize(460, 150)) {
+  explicit SliderBoard(wxWindow* parent)
+      : wxWindow(parent, wxID_ANY, wxPoint(0, 0), wxSize(460, 150)) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     const wxString names[4] = {"", "", kThumb, ""};
     const struct {

@@ -29,7 +29,8 @@ void Serve(int ms = 30) { mctest::RunLoopUntil([] { return false; }, ms); }
 // capture loss forwarded; it records the slider events it receives.
 class SliderHost : public wxWindow {
  public:
-  explicit SliderHost(wxWindow* parent) : wxWindow(parent, wxID_ANY, wxPoint(0, 0), wxSize(300, 80)) {
+  explicit SliderHost(wxWindow* parent)
+      : wxWindow(parent, wxID_ANY, wxPoint(0, 0), wxSize(300, 80)) {
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
       wxPaintDC dc(this);
       if (slider) slider->OnPaint(dc, false);

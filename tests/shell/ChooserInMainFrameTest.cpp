@@ -77,7 +77,8 @@ void Shot(const std::string& name) {
   const char* folder = std::getenv("MC_SHOTS");
   if (!folder || !*folder) return;
   Serve(400);
-  mctest::Run("import -window root " + mctest::ShellQuote(std::string(folder) + "/" + name + ".png"));
+  const std::string file = std::string(folder) + "/" + name + ".png";
+  mctest::Run("import -window root " + mctest::ShellQuote(file));
 }
 
 TEST_F(ChooserTest, ReskinsTheMainWindowLiveAndKeepsTheChoiceOnlyOnOK) {
