@@ -34,11 +34,13 @@ int CSkinMgr::FindItem(CSkinItem* item) const {
 
 bool CSkinMgr::LoadSkin(const wxString& folder) {
   m_strSkinPath = folder;
-  const size_t count = m_arrItems.size();
-  // An item may leave the registry while the walk runs (a panel destroyed by another
-  // panel's reload), so the index is checked against the registry as it is now.
-  for (size_t i = 0; i < count && i < m_arrItems.size(); ++i) {
-    if (!m_arrItems[i]->LoadSkin(folder)) return false;
+  // The walk goes over the items registered when it began. An item may leave the
+  // registry while it runs (a panel destroyed by another panel's reload): such an
+  // item is skipped, and every item still registered gets its reload once.
+  const SkinItemArray items = m_arrItems;
+  for (CSkinItem* item : items) {
+    if (FindItem(item) < 0) continue;
+    if (!item->LoadSkin(folder)) return false;
   }
   return true;
 }
