@@ -9,6 +9,7 @@
 #include <wx/log.h>
 #include <wx/settings.h>
 
+#include "foundation/AppPref.h"
 #include "foundation/SkinMgr.h"
 
 namespace {
@@ -21,6 +22,16 @@ wxBitmap* LoadImageFile(const wxString& path, wxBitmapType type) {
   wxImage image;
   if (!image.LoadFile(path, type) || !image.IsOk()) return new wxBitmap();
   return new wxBitmap(image);
+}
+
+// The file of the picture resource `name` in the Resources folder: the name itself,
+// else the name with one of the image extensions; "" when there is none.
+wxString ResourceImagePath(const wxString& name) {
+  if (name.empty()) return wxEmptyString;
+  const wxString base = g_pref.GetAppBuddleDir() + "/" + name;
+  for (const char* ext : {"", ".png", ".bmp"})
+    if (wxFileName::FileExists(base + ext)) return base + ext;
+  return wxEmptyString;
 }
 
 wxBitmap* CopyImage(const wxImage* image) {
@@ -52,6 +63,17 @@ AButton::AButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
   m_images[STATE_HOVER] = CopyImage(&hover);
   m_images[STATE_DOWN] = CopyImage(&down);
   m_images[STATE_DISABLED] = CopyImage(&disabled);
+}
+
+AButton::AButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                 const wxString& normal, const wxString& hover, const wxString& down,
+                 const wxString& disabled, bool toggle) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  Create(parent, id, pos, size, 0, "panel");
+  Init(toggle);
+  const wxString* names[4] = {&normal, &hover, &down, &disabled};
+  for (int i = 0; i < 4; ++i)
+    m_images[i] = LoadImageFile(ResourceImagePath(*names[i]), wxBITMAP_TYPE_ANY);
 }
 
 void AButton::Init(bool toggle) {

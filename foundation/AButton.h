@@ -30,6 +30,13 @@ class AButton : public wxWindow {
   AButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
           const wxImage& normal, const wxImage& hover, const wxImage& down,
           const wxImage& disabled, bool toggle = false);
+  // Builds the button from four picture resources named `normal` ... `disabled`:
+  // image files of the Resources folder found by name (the name itself, else the
+  // name with ".png" or ".bmp"). A name that loads nothing gives an empty image and
+  // no message. Sizes nothing.
+  AButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+          const wxString& normal, const wxString& hover, const wxString& down,
+          const wxString& disabled, bool toggle = false);
   ~AButton() override;
 
   // Four-image set from the current skin folder: name + "_normal.bmp", "_hover.bmp",

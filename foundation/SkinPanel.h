@@ -97,6 +97,10 @@ class CChildPanel : public CSkinPanel {
   CChildPanel() : CSkinPanel() {}
   bool GetEnableSizing() override { return false; }
   virtual void Init() {}
+  // A skin operation of this kind's own, apart from the inherited one (which the skin
+  // manager reaches through the base): takes the folder by value, loads nothing and
+  // returns false.
+  virtual bool LoadSkin(wxString folder) { return false; }
 
   int m_nValue1 = 0;
   int m_nValue2 = 0;

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include <wx/frame.h>
+#include <wx/filefn.h>
 #include <wx/image.h>
 
 #include "foundation/AButton.h"
+#include "foundation/AppPref.h"
 #include "foundation/SkinMgr.h"
 #include "support/TestSupport.h"
 
@@ -169,6 +171,35 @@ TEST_F(AButtonTest, ImagesSizeTheWindowButNotTheHitArea) {
   EXPECT_EQ(button->GetSize(), wxSize(86, 90));
   button->LoadButtonSkin("missing", false, wxSize(0, 0));  // keeps its size, no message
   EXPECT_EQ(button->GetSize(), wxSize(86, 90));
+}
+
+// Picture resources are the image files of the Resources folder, found by name with
+// or without their extension; a name that loads nothing leaves that image empty.
+TEST(AButtonResources, ImagesComeFromTheResourcesFolderByName) {
+  mctest::TempDir dir;
+  const std::string resources = dir.path() + "/Morrowclip.app/Contents/Resources";
+  ASSERT_EQ(mctest::Run("mkdir -p " + mctest::ShellQuote(resources)), 0);
+  wxImage image(12, 10);
+  ASSERT_TRUE(image.SaveFile(resources + "/btn_up.png", wxBITMAP_TYPE_PNG));
+  ASSERT_TRUE(image.SaveFile(resources + "/btn_down.bmp", wxBITMAP_TYPE_BMP));
+  ASSERT_TRUE(image.SaveFile(resources + "/btn_hover.png", wxBITMAP_TYPE_PNG));
+  const wxString oldCwd = wxGetCwd();
+  ASSERT_TRUE(wxSetWorkingDirectory(wxString::FromUTF8(dir.path())));
+  g_pref.m_strAppName = "Morrowclip";
+  wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "resources");
+  AButton* button = new AButton(frame, 1, wxPoint(0, 0), wxSize(30, 20), "btn_up", "btn_hover.png",
+                                "btn_down", "no_such_picture");
+  wxSetWorkingDirectory(oldCwd);
+  EXPECT_EQ(button->GetSize(), wxSize(30, 20));  // sizes nothing
+  for (int state : {AButton::STATE_UP, AButton::STATE_HOVER, AButton::STATE_DOWN}) {
+    ASSERT_NE(button->GetImage(state), nullptr) << state;
+    EXPECT_TRUE(button->GetImage(state)->IsOk()) << state;
+    EXPECT_EQ(button->GetImage(state)->GetWidth(), 12) << state;
+  }
+  ASSERT_NE(button->GetImage(AButton::STATE_DISABLED), nullptr);
+  EXPECT_FALSE(button->GetImage(AButton::STATE_DISABLED)->IsOk());
+  frame->Destroy();
+  mctest::RunLoopUntil([] { return false; }, 30);
 }
 
 TEST(AButtonLabel, PositionFollowsTheAlignmentBits) {
