@@ -108,6 +108,21 @@ void wxTreeListCtrl::SetWindowStyleFlag(long style) {
   if (m_main_win) m_main_win->SetWindowStyleFlag(style);
 }
 
+void wxTreeListCtrl::FillClientArea(wxDC& dc) {
+  dc.SetBrush(*wxRED_BRUSH);
+  dc.SetPen(*wxGREEN_PEN);
+  dc.DrawRectangle(GetClientRect());
+}
+
+void wxTreeListCtrl::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  FillClientArea(dc);
+}
+
+void wxTreeListCtrl::OnErase(wxEraseEvent& event) {
+  if (wxDC* dc = event.GetDC()) FillClientArea(*dc);
+}
+
 void wxTreeListCtrl::SetFocus() {
   if (m_main_win) m_main_win->SetFocus();
 }

@@ -249,9 +249,16 @@ class wxTreeListCtrl : public wxControl {
   void CheckAll();
   void UnCheckAll();
 
+  // Handlers that no event table names: the control paints nothing itself (its two
+  // child windows cover it). Each fills the client rectangle with a red brush and a
+  // green pen; OnPaint as a paint handler, OnErase on the event's device context.
+  void OnPaint(wxPaintEvent& event);
+  void OnErase(wxEraseEvent& event);
+
  protected:
   wxSize DoGetBestSize() const override { return wxSize(200, 200); }
   void OnMouse(wxMouseEvent& event);
+  void FillClientArea(wxDC& dc);
 
   wxTreeListHeaderWindow* m_header_win = nullptr;
   wxTreeListMainWindow* m_main_win = nullptr;

@@ -189,12 +189,6 @@ void wxTreeListMainWindow::MeasureButtonsAndImages() {
   }
   m_imgWidth2 = m_imgWidth / 2;
   m_imgHeight2 = m_imgHeight / 2;
-  unsigned int indent = 16;
-  if (m_imageListButtons)
-    indent = std::max<unsigned int>(indent, m_btnWidth + 2);
-  else if (HasButtons())
-    indent = std::max<unsigned int>(indent, m_btnWidth + 5);
-  m_indent = static_cast<unsigned short>(std::max<unsigned int>(m_indent, indent));
 }
 
 // ------------------------------------------------------------------------- image lists
@@ -631,7 +625,9 @@ void wxTreeListMainWindow::CalculateSize(wxTreeListItem* item) {
     }
   }
   const int h = std::max(m_imgHeight, th);
+  const int before = item->GetHeight();
   item->SetHeight(h <= 29 ? h + 2 : h + h / 10);
+  if (item->GetHeight() != before) m_rowTopsStale = true;
   if (item->GetHeight() > m_lineHeight) m_lineHeight = item->GetHeight();
 }
 
@@ -650,18 +646,30 @@ int wxTreeListMainWindow::ColumnStart() const {
   return x;
 }
 
-void wxTreeListMainWindow::CalculateLevel(wxTreeListItem* item, int level, int& y,
-                                          int x_colstart) {
+int wxTreeListMainWindow::RowX(int level, int x_colstart) const {
   int x = x_colstart + ((m_treeStyle & wxTR_LINES_AT_ROOT) ? 7 : 2);
   x += HasButtons() ? m_btnWidth - m_btnWidth2 : m_indent - m_indent / 2;
+  const bool hideRoot = (m_treeStyle & wxTR_HIDE_ROOT) != 0;
+  return x + m_indent * (hideRoot ? level - 1 : level);
+}
+
+int wxTreeListMainWindow::LevelOf(const wxTreeListItem* item) {
+  int level = 0;
+  for (const wxTreeListItem* p = item->GetParent(); p; p = p->GetParent()) ++level;
+  return level;
+}
+
+void wxTreeListMainWindow::CalculateLevel(wxTreeListItem* item, int level, int& y,
+                                          int x_colstart) {
   const bool hideRoot = (m_treeStyle & wxTR_HIDE_ROOT) != 0;
   if (hideRoot && level == 0) {
     for (wxTreeListItem* child : item->GetChildren()) CalculateLevel(child, 1, y, x_colstart);
     return;
   }
   CalculateSize(item);
-  item->SetX(x + m_indent * (hideRoot ? level - 1 : level));
+  item->SetX(RowX(level, x_colstart));
   item->SetY(y);
+  AddRow(item);
   y += GetLineHeight(item);
   if (!item->IsExpanded()) return;
   for (wxTreeListItem* child : item->GetChildren())
@@ -669,10 +677,69 @@ void wxTreeListMainWindow::CalculateLevel(wxTreeListItem* item, int level, int& 
 }
 
 void wxTreeListMainWindow::CalculatePositions() {
+  m_rows.clear();
+  m_rowsVersion = m_dirty.Version();
+  m_rowTopsStale = true;
   if (!m_tree.GetRoot()) return;
   MeasureButtonsAndImages();
   int y = 2;
   CalculateLevel(m_tree.GetRoot(), 0, y, ColumnStart());
+}
+
+void wxTreeListMainWindow::CollectRows(wxTreeListItem* item, int level) {
+  const bool hidden = level == 0 && (m_treeStyle & wxTR_HIDE_ROOT);
+  if (!hidden) AddRow(item);
+  if (!hidden && !item->IsExpanded()) return;
+  for (wxTreeListItem* child : item->GetChildren()) CollectRows(child, level + 1);
+}
+
+void wxTreeListMainWindow::BuildRows() {
+  m_rows.clear();
+  m_rowsVersion = m_dirty.Version();
+  m_rowTopsStale = true;
+  if (m_tree.GetRoot()) CollectRows(m_tree.GetRoot(), 0);
+}
+
+void wxTreeListMainWindow::UpdateRowTops() {
+  m_rowTops.clear();
+  if (GetWindowStyleFlag() & wxTR_HAS_VARIABLE_ROW_HEIGHT) {
+    m_rowTops.reserve(m_rows.size());
+    int y = 0;
+    for (wxTreeListItem* row : m_rows) {
+      m_rowTops.push_back(y);
+      y += GetLineHeight(row);
+    }
+  }
+  m_rowTopsStale = false;
+  m_storedGeometry.rowsVersion = ~0u;  // the positions follow the new tops
+}
+
+int wxTreeListMainWindow::RowTop(size_t k) const {
+  return m_rowTops.empty() ? static_cast<int>(k) * m_lineHeight : m_rowTops[k];
+}
+
+size_t wxTreeListMainWindow::FirstRowAt(int y) const {
+  if (m_rows.empty() || y <= 0) return 0;
+  if (m_rowTops.empty()) return m_lineHeight > 0 ? static_cast<size_t>(y / m_lineHeight) : 0;
+  // The last row that starts at or above y; the one before it ends at or above y.
+  const auto it = std::upper_bound(m_rowTops.begin(), m_rowTops.end(), y);
+  return it == m_rowTops.begin() ? 0 : static_cast<size_t>(it - m_rowTops.begin()) - 1;
+}
+
+void wxTreeListMainWindow::StorePositions(int x_colstart) {
+  RowGeometry geometry;
+  geometry.rowsVersion = m_rowsVersion;
+  geometry.lineHeight = m_lineHeight;
+  geometry.x_colstart = x_colstart;
+  geometry.indent = m_indent;
+  geometry.btnWidth = m_btnWidth;
+  geometry.style = m_treeStyle;
+  if (geometry == m_storedGeometry) return;
+  for (size_t k = 0; k < m_rows.size(); ++k) {
+    m_rows[k]->SetX(RowX(LevelOf(m_rows[k]), x_colstart));
+    m_rows[k]->SetY(RowTop(k));
+  }
+  m_storedGeometry = geometry;
 }
 
 void wxTreeListMainWindow::OnIdle(wxIdleEvent& event) {
@@ -688,6 +755,9 @@ int wxTreeListMainWindow::TreeExtent() const {
   wxTreeListItem* root = m_tree.GetRoot();
   if (!root) return 0;
   int yMax = root->GetY() + GetLineHeight(root);
+  // The rows lie one below the other, so the last shown row reaches lowest.
+  if (RowsValid() && !m_rows.empty())
+    return std::max(yMax, m_rows.back()->GetY() + GetLineHeight(m_rows.back()));
   for (wxTreeListItem* i = m_tree.GetNextExpanded(root); i; i = m_tree.GetNextExpanded(i))
     yMax = std::max(yMax, i->GetY() + GetLineHeight(i));
   return yMax;
@@ -731,9 +801,9 @@ void wxTreeListMainWindow::ScrollTo(const wxTreeItemId& id) {
     newY = uy ? (item->GetY() + uy + 2 + h - ch) / uy : 0;
   else
     return;
-  if (ux == 0 || uy == 0) return;
   const int width = (m_header ? m_header->GetWidth() : 0);
-  SetScrollbars(ux, uy, width / ux, (TreeExtent() + uy + 2) / uy, xPos, std::max(0, newY));
+  SetScrollbars(ux, uy, ux ? width / ux : 0, uy ? (TreeExtent() + uy + 2) / uy : 0, xPos,
+                std::max(0, newY));
 }
 
 void wxTreeListMainWindow::EnsureVisible(const wxTreeItemId& id) {
@@ -799,6 +869,7 @@ int wxTreeListMainWindow::GetBestColumnWidth(int column, wxTreeItemId parent) {
   if (!item) return 0;
   int width = 0;
   if (!m_tree.IsHiddenRoot(item)) width = std::max(0, GetItemWidth(column, item));
+  if (width > maxWidth) return maxWidth;
   for (wxTreeListItem* child : item->GetChildren()) {
     width = std::max(width, GetItemWidth(column, child));
     if (child->IsExpanded())
@@ -839,7 +910,10 @@ void wxTreeListMainWindow::RefreshSelected() { RefreshSelectedUnder(m_tree.GetRo
 
 // ------------------------------------------------------------------- toolkit overrides
 
-void wxTreeListMainWindow::SetFocus() { wxWindow::SetFocus(); }
+void wxTreeListMainWindow::SetFocus() {
+  wxWindow::SetFocus();
+  if (FindFocus() == this) Refresh();
+}
 
 bool wxTreeListMainWindow::SetFont(const wxFont& font) {
   if (!wxScrolledWindow::SetFont(font)) return false;
@@ -924,12 +998,27 @@ void wxTreeListMainWindow::OnPaint(wxPaintEvent&) {
   wxTreeListItem* root = m_tree.GetRoot();
   if (root && ColumnCount() > 0 && !root->GetChildren().empty()) {
     MeasureButtonsAndImages();
+    unsigned int indent = 16;
+    if (m_imageListButtons)
+      indent = std::max<unsigned int>(indent, m_btnWidth + 2);
+    else if (HasButtons())
+      indent = std::max<unsigned int>(indent, m_btnWidth + 5);
+    m_indent = static_cast<unsigned short>(indent);
     dc.SetFont(m_normalFont);
     dc.SetPen(m_dottedPen);
-    int y = 0;
     if (m_macStyle) PaintStripes(dc, GetLineHeight(root->GetChildren()[0]));
     dc.SetPen(m_dottedPen);
-    PaintLevel(root, dc, 0, y, ColumnStart());
+    // Only the rows that meet the area being repainted are visited: the first one is
+    // found from the rows' painted tops, and the walk ends below the area.
+    if (!RowsValid()) BuildRows();
+    if (m_rowTopsStale) UpdateRowTops();
+    const int x_colstart = ColumnStart();
+    StorePositions(x_colstart);
+    for (size_t k = FirstRowAt(box.y); k < m_rows.size(); ++k) {
+      int y = RowTop(k);
+      if (y > box.GetBottom()) break;
+      PaintLevel(m_rows[k], dc, LevelOf(m_rows[k]), y, x_colstart);
+    }
   } else if (m_macStyle) {
     // An empty list shows its stripes at the pitch its rows will have.
     PaintStripes(dc, m_lineHeight > 0 ? m_lineHeight : 20);
@@ -939,14 +1028,7 @@ void wxTreeListMainWindow::OnPaint(wxPaintEvent&) {
 
 void wxTreeListMainWindow::PaintLevel(wxTreeListItem* item, wxDC& dc, int level, int& y,
                                       int x_colstart) {
-  const bool hideRoot = (m_treeStyle & wxTR_HIDE_ROOT) != 0;
-  if (hideRoot && level == 0) {
-    for (wxTreeListItem* child : item->GetChildren()) PaintLevel(child, dc, 1, y, x_colstart);
-    return;
-  }
-  int x = x_colstart + ((m_treeStyle & wxTR_LINES_AT_ROOT) ? 7 : 2);
-  x += HasButtons() ? m_btnWidth - m_btnWidth2 : m_indent - m_indent / 2;
-  item->SetX(x + m_indent * (hideRoot ? level - 1 : level));
+  item->SetX(RowX(level, x_colstart));
   item->SetY(y);
   const int h = GetLineHeight(item);
   const int top = y;
@@ -1013,24 +1095,40 @@ void wxTreeListMainWindow::PaintLevel(wxTreeListItem* item, wxDC& dc, int level,
         }
       }
     }
+    if (!(m_treeStyle & wxTR_NO_LINES)) PaintTreeLines(item, dc, level, top, h, x_colstart);
     // Reset for the next row; rows outside the repainted area touch the context not at all.
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.SetPen(m_dottedPen);
     dc.SetTextForeground(*wxBLACK);
   }
-  if (!item->IsExpanded()) return;
+}
 
-  int prevMid = (m_imgWidth > 0) ? y_mid + m_imgHeight2 : y_mid + h / 2;
-  for (wxTreeListItem* child : item->GetChildren()) {
-    const int childTop = y;
-    PaintLevel(child, dc, level + 1, y, x_colstart);
-    const int childMid = childTop + GetLineHeight(child) / 2;
-    if (!(m_treeStyle & wxTR_NO_LINES)) {
-      wxDCClipper clip(dc, x_colstart, top, mainWidth, kBandWidth);
-      dc.SetPen(m_dottedPen);
-      dc.DrawLine(item->GetX(), prevMid, item->GetX(), childMid);
-    }
-    prevMid = childMid;
+// The vertical lines join each child's middle to the previous child's middle (the
+// first child's to its parent's middle plus half the image height, or to the parent's
+// bottom without images) at the parent's x. Within one row band they are: the line of
+// each ancestor whose child on the way to this row has a next sibling, the line of
+// this row's parent down to the row's middle (on to its bottom when a sibling
+// follows), and, for an expanded row with children, its own line from below its
+// middle to its bottom.
+void wxTreeListMainWindow::PaintTreeLines(wxTreeListItem* item, wxDC& dc, int level, int top,
+                                          int h, int x_colstart) {
+  wxDCClipper clip(dc, x_colstart, top, m_header->GetColumnWidth(m_mainColumn), h);
+  dc.SetPen(m_dottedPen);
+  const int bottom = top + h;
+  const int y_mid = top + h / 2;
+  int childLevel = level;
+  for (wxTreeListItem* c = item; c->GetParent(); c = c->GetParent(), --childLevel) {
+    if (childLevel == 1 && (m_treeStyle & wxTR_HIDE_ROOT)) break;  // a hidden root has no lines
+    const bool sibling = TreeListTree::GetNextSibling(c) != nullptr;
+    const int px = RowX(childLevel - 1, x_colstart);  // the parent's x
+    if (c == item)
+      dc.DrawLine(px, top, px, sibling ? bottom : y_mid);
+    else if (sibling)
+      dc.DrawLine(px, top, px, bottom);
+  }
+  if (item->IsExpanded() && !item->GetChildren().empty()) {
+    const int from = (m_imgWidth > 0) ? y_mid + m_imgHeight2 : y_mid + h / 2;
+    dc.DrawLine(item->GetX(), from, item->GetX(), bottom);
   }
 }
 

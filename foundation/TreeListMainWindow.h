@@ -6,6 +6,8 @@
 // GUI thread only; every event is delivered synchronously.
 #pragma once
 
+#include <vector>
+
 #include <wx/brush.h>
 #include <wx/font.h>
 #include <wx/imaglist.h>
@@ -213,7 +215,29 @@ class wxTreeListMainWindow : public wxScrolledWindow {
   int ColumnStart() const;
   void MeasureButtonsAndImages();
   void PaintStripes(wxDC& dc, int bandHeight);
+  // Paints the row of `item` (a shown row at `level`) at y, when it meets the area
+  // being repainted, and advances y by the row's height.
   void PaintLevel(wxTreeListItem* item, wxDC& dc, int level, int& y, int x_colstart);
+  // The parts of the tree lines that cross the row band (top, h) of `item`.
+  void PaintTreeLines(wxTreeListItem* item, wxDC& dc, int level, int top, int h, int x_colstart);
+
+  // The shown rows in display order (m_rows), kept by the layout and rebuilt by a
+  // paint that finds them stale, so that painting visits only the rows it repaints.
+  bool RowsValid() const { return m_rowsVersion == m_dirty.Version(); }
+  void AddRow(wxTreeListItem* item) { m_rows.push_back(item); }
+  void BuildRows();
+  void CollectRows(wxTreeListItem* item, int level);
+  // The painted top of row k: k line heights, or the sum of the heights above it.
+  int RowTop(size_t k) const;
+  void UpdateRowTops();
+  // Index of the first row whose band reaches below y.
+  size_t FirstRowAt(int y) const;
+  // Level of a shown item: its number of ancestors (the root is level 0).
+  static int LevelOf(const wxTreeListItem* item);
+  int RowX(int level, int x_colstart) const;
+  // Stores the painted position of every shown row once the geometry they depend on
+  // has changed since the last time; a paint stores those of the rows it paints.
+  void StorePositions(int x_colstart);
   void PaintItem(wxTreeListItem* item, wxDC& dc);
   wxTreeListItem* HitTestItem(wxTreeListItem* item, const wxPoint& point, int& flags,
                               int& column, int level);
@@ -253,7 +277,39 @@ class wxTreeListMainWindow : public wxScrolledWindow {
   wxBrush m_hilightBrush;
   wxBrush m_hilightUnfocusedBrush;
   bool m_hasFocus = false;
-  bool m_dirty = false;
+  // The layout is dirty: set by every structural change, cleared by the idle layout.
+  // Every setting moves the version, so lists built from the tree know they are stale.
+  class LayoutFlag {
+   public:
+    LayoutFlag& operator=(bool on) {
+      m_on = on;
+      if (on) ++m_version;
+      return *this;
+    }
+    operator bool() const { return m_on; }
+    unsigned Version() const { return m_version; }
+
+   private:
+    bool m_on = false;
+    unsigned m_version = 0;
+  };
+  LayoutFlag m_dirty;
+  std::vector<wxTreeListItem*> m_rows;  // shown rows in display order; not owned
+  unsigned m_rowsVersion = ~0u;         // m_dirty's version when m_rows was built
+  std::vector<int> m_rowTops;           // painted tops, for variable row heights only
+  bool m_rowTopsStale = true;           // a row's height changed since m_rowTops
+  // What the stored positions of all shown rows were computed with.
+  struct RowGeometry {
+    unsigned rowsVersion = ~0u;
+    int lineHeight = 0, x_colstart = 0, indent = 0, btnWidth = 0;
+    long style = 0;
+    bool operator==(const RowGeometry& o) const {
+      return rowsVersion == o.rowsVersion && lineHeight == o.lineHeight &&
+             x_colstart == o.x_colstart && indent == o.indent && btnWidth == o.btnWidth &&
+             style == o.style;
+    }
+  };
+  RowGeometry m_storedGeometry;
   long m_treeStyle;
   bool m_ownsImageListNormal = false;
   bool m_ownsImageListState = false;

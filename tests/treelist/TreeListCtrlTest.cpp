@@ -676,6 +676,115 @@ TEST_F(Fixture, MacStyleStripesOnAnEmptyList) {
   EXPECT_EQ(ScreenPixel(main, wxPoint(50, 2 * pitch + 5)), stripe);
 }
 
+// Rows far down a long list, after the scroll: each painted at its place among the
+// shown rows (collapsed children take none, expanded ones one each, one indent
+// deeper), hit where it shows, with the stripe of its band and the selected fill.
+TEST_F(Fixture, RowsInTheMiddleOfALongListPaintWhereTheyShow) {
+  BuildMediaList(0);
+  frame->Raise();
+  for (int i = 0; i < 3000; ++i) Append("row" + std::to_string(i));
+  const wxTreeItemId collapsed = items[1500], expanded = items[1502];
+  for (int i = 0; i < 3; ++i) Append("hidden" + std::to_string(i), collapsed);
+  const wxTreeItemId child0 = Append("child0", expanded), child1 = Append("child1", expanded);
+  list->Expand(expanded);
+  Settle();
+  const wxTreeItemId target = items[1504];  // shown row 1506: two children above it
+  list->SelectItem(target);
+  list->EnsureVisible(items[1510]);  // the target in the middle of the view
+  list->EnsureVisible(target);
+  Settle();
+  const int h = main->GetLineHeight();
+  auto top = [&](const wxTreeItemId& id) {
+    wxRect r;
+    list->GetBoundingRect(id, r);
+    int x = 0, y = 0;
+    main->CalcUnscrolledPosition(r.x, r.y, &x, &y);
+    return wxPoint(x, y);
+  };
+  EXPECT_EQ(top(target).y, 1506 * h);
+  EXPECT_EQ(top(items[1503]).y, 1505 * h);
+  EXPECT_EQ(top(child1).y, 1504 * h);
+  EXPECT_EQ(top(child0).y, 1503 * h);
+  EXPECT_EQ(top(child0).x, top(expanded).x + static_cast<int>(list->GetIndent()));
+  int flags = 0, column = 0;
+  EXPECT_EQ(list->HitTest(RowPoint(target) + main->GetPosition(), flags, column), target);
+  EXPECT_EQ(list->HitTest(RowPoint(child1) + main->GetPosition(), flags, column), child1);
+
+  // Stripes on the even bands (shown rows 1504 and 1508), none on the odd ones
+  // beside the selected row 1506, which is filled.
+  const wxColour stripe(237, 243, 254);
+  auto pixel = [&](const wxTreeItemId& id) { return ScreenPixel(main, RowPoint(id, 330)); };
+  const wxColour plain = main->GetBackgroundColour();
+  mctest::RunLoopUntil([&] {
+    return pixel(child1) == stripe && pixel(items[1503]) == plain && pixel(items[1505]) == plain &&
+           pixel(items[1506]) == stripe && pixel(target) != stripe;
+  });
+  EXPECT_EQ(pixel(child1), stripe);
+  EXPECT_EQ(pixel(items[1503]), main->GetBackgroundColour());
+  EXPECT_EQ(pixel(items[1505]), main->GetBackgroundColour());
+  EXPECT_EQ(pixel(items[1506]), stripe);
+  EXPECT_NE(pixel(target), stripe);
+  EXPECT_NE(pixel(target), main->GetBackgroundColour());
+}
+
+// With variable row heights each row starts below the heights of all rows above it.
+TEST_F(Fixture, VariableRowHeightsStackUpInTheMiddleOfTheList) {
+  Build(kMediaStyle | wxTR_HAS_VARIABLE_ROW_HEIGHT, {{"Name", 210}, {"State", 90}});
+  wxFont big = main->GetFont();
+  big.SetPointSize(big.GetPointSize() * 2);
+  for (int i = 0; i < 300; ++i) {
+    wxTreeItemId id = Append("row" + std::to_string(i));
+    if (i % 7 == 0) list->SetItemFont(id, big);
+  }
+  Settle();
+  const wxTreeItemId target = items[200];
+  list->EnsureVisible(target);
+  Settle();
+  int expected = 0;
+  for (int i = 0; i < 200; ++i) expected += list->GetItemHeight(items[i]);
+  ASSERT_GT(list->GetItemHeight(items[0]), list->GetItemHeight(items[1]));
+  wxRect r;
+  list->GetBoundingRect(target, r);
+  int x = 0, y = 0;
+  main->CalcUnscrolledPosition(r.x, r.y, &x, &y);
+  EXPECT_EQ(y, expected);
+  int flags = 0, column = 0;
+  const wxPoint mid(100, r.y + list->GetItemHeight(target) / 2);
+  EXPECT_EQ(list->HitTest(mid + main->GetPosition(), flags, column), target);
+}
+
+// The measures the item window recomputes by its own rules: the indent before every
+// paint, the scroll position with a scroll unit of 0, the best width's limit.
+TEST_F(Fixture, IndentScrollUnitAndBestWidthRules) {
+  BuildMediaList(60);
+  list->SetIndent(20);
+  EXPECT_EQ(list->GetIndent(), 20u);
+  main->Refresh();
+  main->Update();
+  EXPECT_EQ(list->GetIndent(), 16u);  // 9 x 9 buttons without a list: 16
+
+  list->EnsureVisible(items[59]);
+  int vx = 0, vy = 0;
+  main->GetViewStart(&vx, &vy);
+  ASSERT_GT(vy, 0);
+  main->SetScrollRate(0, 0);
+  main->Scroll(0, vy);
+  list->EnsureVisible(items[59]);
+  main->GetViewStart(&vx, &vy);
+  EXPECT_EQ(vy, 0);
+}
+
+TEST_F(Fixture, BestWidthOfAShownRootWithoutChildrenStopsAtTheLimit) {
+  Build(wxTR_HAS_BUTTONS | wxTR_NO_LINES | wxTR_FULL_ROW_HIGHLIGHT, {{"Name", 210}});
+  list->SetItemText(root, 0, wxString('W', 300));
+  Settle();
+  int limit = 0, ch = 0;
+  main->GetClientSize(&limit, &ch);
+  EXPECT_EQ(main->GetBestColumnWidth(0), limit);
+  list->SetItemText(root, 0, "short");
+  EXPECT_LT(main->GetBestColumnWidth(0), limit);
+}
+
 // ------------------------------------------------------------- drag, right click
 
 TEST_F(Fixture, DragStartsAfterThreeMotionsAndTheDelayAndArrivesVetoed) {
