@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -76,6 +77,7 @@ class LineSplitter {
 // ---- Process object ----
 
 HyrRedirectProcess::~HyrRedirectProcess() {
+  CloseFd(m_fdIn);
   CloseFd(m_fdOut);
   CloseFd(m_fdErr);
 }
@@ -153,19 +155,26 @@ long wxHyrExecute(const wxString& program, const wxString& arguments, HyrRedirec
   for (std::string& s : strings) argv.push_back(s.data());
   argv.push_back(nullptr);
 
-  int outPipe[2], errPipe[2], execPipe[2];
-  if (::pipe2(outPipe, O_CLOEXEC) != 0) return fail(ErrnoText(errno));
+  int inPipe[2], outPipe[2], errPipe[2], execPipe[2];
+  if (::pipe2(inPipe, O_CLOEXEC) != 0) return fail(ErrnoText(errno));
+  if (::pipe2(outPipe, O_CLOEXEC) != 0) {
+    const int e = errno;
+    ::close(inPipe[0]), ::close(inPipe[1]);
+    return fail(ErrnoText(e));
+  }
   if (::pipe2(errPipe, O_CLOEXEC) != 0) {
     const int e = errno;
-    ::close(outPipe[0]), ::close(outPipe[1]);
+    ::close(inPipe[0]), ::close(inPipe[1]), ::close(outPipe[0]), ::close(outPipe[1]);
     return fail(ErrnoText(e));
   }
   if (::pipe2(execPipe, O_CLOEXEC) != 0) {
     const int e = errno;
-    ::close(outPipe[0]), ::close(outPipe[1]), ::close(errPipe[0]), ::close(errPipe[1]);
+    ::close(inPipe[0]), ::close(inPipe[1]), ::close(outPipe[0]), ::close(outPipe[1]);
+    ::close(errPipe[0]), ::close(errPipe[1]);
     return fail(ErrnoText(e));
   }
-  const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  // The parent's end of the input never blocks it.
+  ::fcntl(inPipe[1], F_SETFL, ::fcntl(inPipe[1], F_GETFL) | O_NONBLOCK);
   const pid_t parent = ::getpid();
 
   // vfork: the child borrows this process's memory until it has exec'd, so no page
@@ -193,7 +202,7 @@ long wxHyrExecute(const wxString& program, const wxString& arguments, HyrRedirec
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (devNull >= 0) ::dup2(devNull, 0);
+    ::dup2(inPipe[0], 0);
     ::dup2(outPipe[1], 1);
     ::dup2(errPipe[1], 2);
     ::execv(argv[0], argv.data());
@@ -204,12 +213,12 @@ long wxHyrExecute(const wxString& program, const wxString& arguments, HyrRedirec
   }
   const int forkErr = errno;
   ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-  if (devNull >= 0) ::close(devNull);
+  ::close(inPipe[0]);
   ::close(outPipe[1]);
   ::close(errPipe[1]);
   ::close(execPipe[1]);
   if (pid < 0) {
-    ::close(outPipe[0]), ::close(errPipe[0]), ::close(execPipe[0]);
+    ::close(inPipe[1]), ::close(outPipe[0]), ::close(errPipe[0]), ::close(execPipe[0]);
     return fail(ErrnoText(forkErr));
   }
   // The exec pipe closes without data when the exec succeeded.
@@ -220,13 +229,14 @@ long wxHyrExecute(const wxString& program, const wxString& arguments, HyrRedirec
   } while (got < 0 && errno == EINTR);
   ::close(execPipe[0]);
   if (got == static_cast<ssize_t>(sizeof execErr)) {
-    ::close(outPipe[0]), ::close(errPipe[0]);
+    ::close(inPipe[1]), ::close(outPipe[0]), ::close(errPipe[0]);
     int status;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return fail(ErrnoText(execErr));
   }
   process->m_nPid = pid;
+  process->m_fdIn = inPipe[1];
   process->m_fdOut = outPipe[0];
   process->m_fdErr = errPipe[0];
   return pid;
@@ -309,7 +319,11 @@ bool HyrRedirect::StartChildProcess(const wxString& program, const wxString& arg
       m_bReaderDone = true;
     }
     OnChildTerminate(kNotStartedExitCode);
-    m_bRunning = false;
+    {
+      std::lock_guard<std::mutex> lock(m_pMutex);
+      m_bRunning = false;
+      m_pCondition.notify_all();  // for Wait
+    }
     if (m_fnEnded) m_fnEnded();
     return true;
   }
@@ -346,6 +360,7 @@ void HyrRedirect::FinishHandShake(std::unique_lock<std::mutex>& lock) {
   m_bReading = false;
   m_pCondition.wait(lock, [this] { return m_bReaderDone; });
   m_bRunning = false;
+  m_pCondition.notify_all();  // for Wait
 }
 
 int HyrRedirect::StdOutThread() {
@@ -387,4 +402,92 @@ int HyrRedirect::StdOutThread() {
   m_bReaderDone = true;
   m_pCondition.notify_all();
   return 0;
+}
+
+// ---- Members no part of the program calls ----
+
+bool HyrRedirect::WriteChildStdIn(const wxString& text) {
+  if (text.empty() || !m_pProcess || m_pProcess->m_fdIn < 0) return false;
+  const wxScopedCharBuffer bytes = text.utf8_str();
+  // A child that closed its input must not end the program with SIGPIPE: the signal
+  // is held back on this thread and a pending one is taken before it is let through.
+  sigset_t pipeOnly, saved;
+  sigemptyset(&pipeOnly);
+  sigaddset(&pipeOnly, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &pipeOnly, &saved);
+  size_t done = 0;
+  while (done < bytes.length()) {
+    const ssize_t n = ::write(m_pProcess->m_fdIn, bytes.data() + done, bytes.length() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      if (n < 0 && errno == EPIPE) {
+        const timespec none = {0, 0};
+        ::sigtimedwait(&pipeOnly, nullptr, &none);
+      }
+      break;
+    }
+  }
+  ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  return done == bytes.length();
+}
+
+int HyrRedirect::StdErrThread() {
+  std::shared_ptr<HyrRedirectProcess> process = m_pProcess;
+  if (!process || process->m_fdErr < 0) return 0;
+  LineSplitter lines;
+  auto toMsg = [this](const wxString& line) { ShowErrorMsg(line); };
+  char buffer[4096];
+  while (m_bReading) {
+    pollfd fd = {process->m_fdErr, POLLIN, 0};
+    if (::poll(&fd, 1, 0) > 0) {
+      const ssize_t n = ::read(fd.fd, buffer, sizeof buffer);
+      if (n > 0) {
+        lines.Feed(buffer, static_cast<size_t>(n), toMsg);
+        continue;
+      }
+      if (n == 0 || (errno != EINTR && errno != EAGAIN)) break;  // drained to the end
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  lines.Finish(toMsg);
+  return 0;
+}
+
+int HyrRedirect::ShowErrorMsg(const wxString& text) {
+  if (m_bI386) {
+    if (text.Find("vexo failed") != wxNOT_FOUND) return 1;
+    if (text.Find("vexo success") != wxNOT_FOUND) return 0;
+  }
+  OnChildStdErrWrite(text);
+  return 100;
+}
+
+bool HyrRedirect::ProcessExists(long pid) const {
+  if (pid < 1) return false;  // 0 and negative ids would name process groups
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+bool HyrRedirect::PauseResumeThreadList(long pid, bool resume) {
+  if (pid < 1 || pid != m_nPid || !m_pProcess) return false;
+  return m_pProcess->Signal(resume ? SIGCONT : SIGSTOP);
+}
+
+void HyrRedirect::Wait() {
+  std::unique_lock<std::mutex> lock(m_pMutex);
+  m_pCondition.wait(lock, [this] { return !m_bRunning; });
+}
+
+SignalThread::~SignalThread() {
+  if (m_thread.joinable()) m_thread.join();
+}
+
+void SignalThread::Run() {
+  if (m_thread.joinable()) return;
+  m_thread = std::thread([this] {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_condition.notify_all();
+  });
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <wx/string.h>
@@ -51,6 +52,7 @@ class HyrRedirectProcess {
   HyrRedirect* m_pRedirect;     // cleared by the end notice or by a kill
   bool m_bReaped = false;       // the child's exit status has been collected
   pid_t m_nPid = 0;
+  int m_fdIn = -1;              // writing end of the child's standard input (non-blocking)
   int m_fdOut = -1;             // reading end of the child's standard output
   int m_fdErr = -1;             // reading end of the child's standard error
 };
@@ -63,8 +65,9 @@ class HyrRedirectProcess {
 std::vector<wxString> SplitCommandArguments(const wxString& text);
 
 // Starts `program` (a path, passed on its own) with the arguments split from
-// `arguments`. The child gets /dev/null as standard input and a pipe each for
-// standard output and standard error, whose reading ends go to `process`. Returns
+// `arguments`. The child gets a pipe each for standard input, standard output and
+// standard error; the writing end of the first and the reading ends of the others
+// go to `process` (nothing is written to the child's input in normal runs). Returns
 // the child's process id, or 0 when no child was started (then `error` says why).
 // GUI thread.
 long wxHyrExecute(const wxString& program, const wxString& arguments, HyrRedirectProcess* process,
@@ -157,6 +160,34 @@ class HyrRedirect {
   // before the start.
   std::function<void()> m_fnEnded;
 
+  // Members kept with the runner that no part of the program calls.
+  //
+  // Writes `text` to the child's standard input. Never blocks: false for an empty
+  // text, once the child is gone, or when the pipe does not take all of it at once.
+  // GUI thread.
+  bool WriteChildStdIn(const wxString& text);
+  // A reader of standard error alone (in place of the reader thread's reading of
+  // it): while the reading goes on it looks at the pipe every millisecond and hands
+  // each line to ShowErrorMsg. Ends when the pipe is drained or the reading stops.
+  static int staticStdErrThread(HyrRedirect* redirect) { return redirect->StdErrThread(); }
+  int StdErrThread();
+  // In "i386" mode 1 for a line containing "vexo failed" and 0 for one containing
+  // "vexo success"; any other line goes to OnChildStdErrWrite and gives 100.
+  int ShowErrorMsg(const wxString& text);
+  // Whether a process with id `pid` exists (an ended child counts until it is
+  // reaped); false for ids below 1.
+  bool ProcessExists(long pid) const;
+  // SIGCONT (`resume`) or SIGSTOP to this runner's child, when `pid` is its id and it
+  // has not been reaped; false otherwise.
+  bool PauseResumeThreadList(long pid, bool resume);
+  // Takes the runner's mutex, the end hand-shake's; it is held while the result lives.
+  std::unique_lock<std::mutex> LockMutex() { return std::unique_lock<std::mutex>(m_pMutex); }
+  // Returns once the end of the child has been handled (at once when none runs).
+  // Never on the reader thread or inside an output handler; outside the run
+  // architecture "i386" the end comes through the GUI thread's event loop, so there
+  // it must not be called on the GUI thread either.
+  void Wait();
+
  protected:
   // Kills a running child and waits for the reader; every derived destructor calls
   // it first, so no handler runs on a half-destroyed runner.
@@ -168,4 +199,21 @@ class HyrRedirect {
   // records the code, waits until the reader has finished, marks the end.
   void ReportEnd(int status);
   void FinishHandShake(std::unique_lock<std::mutex>& lock);
+};
+
+// A thread that takes `mutex` and wakes every waiter of `condition`, then ends; no
+// part of the program starts one. The destructor waits for it.
+class SignalThread {
+ public:
+  SignalThread(std::mutex& mutex, std::condition_variable& condition)
+      : m_mutex(mutex), m_condition(condition) {}
+  ~SignalThread();
+  SignalThread(const SignalThread&) = delete;
+  SignalThread& operator=(const SignalThread&) = delete;
+  void Run();
+
+ private:
+  std::mutex& m_mutex;
+  std::condition_variable& m_condition;
+  std::thread m_thread;
 };

@@ -182,6 +182,55 @@ TEST_F(EncoderRunnerTest, FloodOnStandardErrorNeitherBlocksNorGrows) {
   EXPECT_LE(text.length(), 999u + 2 + 499);
 }
 
+// The runner's members that the program does not call, on the stand-in: the input
+// pipe reaches the child, Wait returns after the end, ProcessExists follows the child.
+TEST_F(EncoderRunnerTest, InputPipeWaitAndProcessExistsOnARealChild) {
+  const std::string src = Script("s.txt", "echo\nsleep=100\n");
+  CountingRunner runner;
+  EXPECT_FALSE(runner.WriteChildStdIn("early\n"));  // no child yet
+  runner.StartChildProcess(FAKE_VEXO, Args(src, m_dir.file("t.out")), "i386");
+  const long pid = runner.m_nPid;
+  EXPECT_TRUE(runner.ProcessExists(pid));
+  EXPECT_FALSE(runner.WriteChildStdIn(""));
+  EXPECT_TRUE(runner.WriteChildStdIn("hello through the pipe\n"));
+  runner.Wait();
+  EXPECT_FALSE(runner.IsChildRunning());
+  EXPECT_EQ(runner.m_nExitCode, 0);
+  EXPECT_EQ(runner.GetStatus(), "hello through the pipe");
+  EXPECT_EQ(runner.m_nEnds, 1);
+  EXPECT_FALSE(runner.ProcessExists(pid));  // reaped before the end was reported
+  EXPECT_FALSE(runner.ProcessExists(0));
+  EXPECT_FALSE(runner.ProcessExists(-1));
+  // The child is gone: writing fails instead of raising SIGPIPE, signals go nowhere.
+  EXPECT_FALSE(runner.WriteChildStdIn("late\n"));
+  EXPECT_FALSE(runner.PauseResumeThreadList(pid, false));
+  runner.Wait();  // returns at once now
+}
+
+TEST_F(EncoderRunnerTest, PauseResumeByIdAndTheErrorLineRule) {
+  const std::string src = Script("s.txt", "run=40,20\n");
+  CountingRunner runner;
+  runner.StartChildProcess(FAKE_VEXO, Args(src, m_dir.file("t.out")), "i386");
+  EXPECT_FALSE(runner.PauseResumeThreadList(runner.m_nPid + 100000, false));  // not its child
+  ASSERT_TRUE(runner.PauseResumeThreadList(runner.m_nPid, false));
+  EXPECT_TRUE(WaitUntil([&] { return ProcessState(runner.m_nPid) == 'T'; }));
+  ASSERT_TRUE(runner.PauseResumeThreadList(runner.m_nPid, true));
+  runner.Wait();
+  EXPECT_EQ(runner.m_nExitCode, 0);
+
+  const struct {
+    const char* line;
+    int i386, ppc;  // results in the two run architectures
+  } cases[] = {{"vexo failed.", 1, 100}, {"vexo success.", 0, 100}, {"|Warning>>> x", 100, 100}};
+  for (const auto& c : cases) {
+    HyrRedir i386, ppc;
+    i386.m_bI386 = true;
+    EXPECT_EQ(i386.ShowErrorMsg(c.line), c.i386) << c.line;
+    EXPECT_EQ(ppc.ShowErrorMsg(c.line), c.ppc) << c.line;
+    EXPECT_EQ(i386.GetStdErrLines().GetCount(), c.i386 == 100 ? 1u : 0u) << c.line;
+  }
+}
+
 TEST_F(EncoderRunnerTest, ProgramThatCannotStartEndsAtOnceWithAReason) {
   const std::string plain = m_dir.file("not-executable");
   mctest::WriteFile(plain, "#!/bin/sh\nexit 0\n");

@@ -6,6 +6,7 @@
 //   run=N,MS               N times: "|Time>>> i", a byte added to the target, MS ms pause
 //   flood=BYTES            that many bytes of 100-byte lines on standard error
 //   sleep=MS  hang         a pause; a pause for ever
+//   echo                   one line read from standard input, written to standard output
 //   exit=N  signal=N       ends with that code / by that signal
 // Before the steps it writes its arguments to the target, one per line (the thumbnail
 // run's target too). Without a script it behaves as "run=4,50".
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,6 +67,10 @@ int main(int argc, char** argv) {
         std::fwrite(chunk.data(), 1, chunk.size(), stderr);
         left -= static_cast<long>(chunk.size());
       }
+    } else if (key == "echo") {
+      std::string input;
+      std::getline(std::cin, input);
+      std::printf("%s\n", input.c_str());
     } else if (key == "sleep") {
       usleep(std::atoi(value.c_str()) * 1000);
     } else if (key == "hang") {
