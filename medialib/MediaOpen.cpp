@@ -26,8 +26,8 @@ std::once_flag g_registerOnce;
 void ml_register_all() {
   std::call_once(g_registerOnce, [] {
     // FFmpeg 5.1 registers its own formats statically; the system's own readers
-    // are found by ml_open's rules. Nothing else runs here, once.
-    av_log_set_level(AV_LOG_ERROR);
+    // are found by ml_open's rules, the layer's writers and encoder are registered
+    // here, once. The library's log level stays its default: vexo sets its own.
     movenc_init();
     ml_register_encoder(&x264_encoder);
   });

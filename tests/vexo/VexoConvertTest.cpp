@@ -64,6 +64,14 @@ TEST_F(VexoConvert, GoldenCommandLineConvertsTheWholeInput) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.errors(), 0) << r.err;
   EXPECT_TRUE(EndsWith(r.err, "vexo success.\n")) << r.err;
+  // The library's own informational lines (format summaries) never reach the console
+  // protocol: every line of standard error is a protocol line or the last one.
+  {
+    std::istringstream lines(r.err);
+    std::string line;
+    while (std::getline(lines, line))
+      EXPECT_TRUE(line.rfind("|", 0) == 0 || line == "vexo success.") << line;
+  }
   auto p = ProbeAll(out);
   EXPECT_EQ(p["video.width"], "320");
   EXPECT_EQ(p["video.height"], "240");
