@@ -205,12 +205,14 @@ bool CMediaListWnd::LoadSkin(const wxString& folder) {
 }
 
 void CMediaListWnd::DrawBackGround(wxDC& dc) {
-  if (!ShouldDrawBackground()) return;
+  if (m_skinInfo.GetInt("BgMode", 0, GetIniSection()) != 0) return;
+  // The grey frame first, also when there is no background image.
   const wxSize client = GetClientSize();
   dc.SetPen(wxPen(wxColour(190, 190, 190), 1));
   dc.SetBrush(*wxWHITE_BRUSH);
   dc.DrawRectangle(0, 0, client.x, client.y);
   dc.SetPen(wxNullPen);
+  if (!m_pBitmap || !m_pBitmap->IsOk()) return;
   // The button strip along the top: 3-pixel caps, the middle tiled.
   const int w = m_pBitmap->GetWidth();
   const int h = m_pBitmap->GetHeight();

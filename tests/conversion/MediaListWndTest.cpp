@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include <wx/dataobj.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 
 #include "conversion/EncodingState.h"
@@ -553,6 +554,40 @@ TEST_F(MediaListWndTest, LanguageChangeRelabelsColumnsButtonsAndStates) {
   ASSERT_TRUE(g_language.SetLanguage("English"));
   list_->RefreshLanguage();
   EXPECT_EQ(Ctrl()->GetColumnText(0), englishName);
+}
+
+// Background mode 0 draws the grey frame over the whole panel, with or without a
+// background image; the image then runs along the top edge.
+TEST_F(MediaListWndTest, GreyFrameWithAndWithoutTheBackgroundImage) {
+  const wxSize size = list_->GetClientSize();
+  auto paint = [&] {
+    wxBitmap bmp(size.x, size.y, 24);
+    wxMemoryDC dc(bmp);
+    dc.SetBackground(*wxBLACK_BRUSH);
+    dc.Clear();
+    list_->DrawBackGround(dc);
+    dc.SelectObject(wxNullBitmap);
+    return bmp.ConvertToImage();
+  };
+  auto rgb = [](const wxImage& image, int x, int y) {
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+  };
+  const wxColour grey(190, 190, 190);
+  wxBitmap* image = list_->m_pBitmap;
+  ASSERT_TRUE(image && image->IsOk());
+  list_->m_pBitmap = nullptr;
+  const wxImage bare = paint();
+  EXPECT_EQ(rgb(bare, 0, size.y / 2), grey);
+  EXPECT_EQ(rgb(bare, size.x - 1, size.y / 2), grey);
+  EXPECT_EQ(rgb(bare, size.x / 2, size.y - 1), grey);
+  EXPECT_EQ(rgb(bare, size.x / 2, size.y / 2), *wxWHITE);
+  list_->m_pBitmap = image;
+  const wxImage skinned = paint();
+  EXPECT_EQ(rgb(skinned, size.x / 2, size.y - 1), grey);
+  int differing = 0;  // the strip's picture along the top
+  for (int y = 0; y < image->GetHeight(); ++y)
+    differing += rgb(skinned, size.x / 2, y) != rgb(bare, size.x / 2, y);
+  EXPECT_GT(differing, 0);
 }
 
 TEST_F(MediaListWndTest, ColumnWidthsFollowThePanelWidth) {
