@@ -1,6 +1,7 @@
 #include "conversion/PropfileSet.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <wx/combobox.h>
 #include <wx/dc.h>
@@ -459,4 +460,20 @@ void CPropfileSet::DrawBackGround(wxDC& dc) {
                                      m_pBitmap->GetHeight(), m_nCorner);
   for (auto& blit : blits) blit.dst.y += strip;
   DrawSkinBlits(dc, *m_pBitmap, blits, /*useMask=*/false);
+}
+
+wxString GetIndexOf(const wxStringLst& list, int n) {
+  if (n < 0 || static_cast<size_t>(n) >= list.size()) return wxString();
+  auto it = list.begin();
+  std::advance(it, n);
+  return *it;
+}
+
+int IndexOf(const wxStringLst& list, const wxString& text) {
+  int index = 0;
+  for (const wxString& entry : list) {
+    if (entry == text) return index;
+    ++index;
+  }
+  return -1;
 }

@@ -76,6 +76,8 @@ class CPropfileSet : public CSkinPanel {
   // --- Handlers
   void OnSize(wxSizeEvent& event) { CSkinPanel::OnSize(event); }
   void OnErase(wxEraseEvent& event) { CSkinPanel::OnErase(event); }
+  // A paint handler that no event table names; it does nothing (the base paints).
+  void OnPaint(wxPaintEvent& event) {}
   void OnMove(wxMoveEvent& event);
   void OnAudioQualityChange(wxCommandEvent& event);
   void OnVideoQualityChange(wxCommandEvent& event);
@@ -138,3 +140,8 @@ class CPropfileSet : public CSkinPanel {
 
   wxDECLARE_EVENT_TABLE();
 };
+
+// Helpers of the side bar's unit that nothing calls: the n-th text of a list (empty
+// when there is none), and the index of the first text equal to `text` (-1 when none).
+wxString GetIndexOf(const wxStringLst& list, int n);
+int IndexOf(const wxStringLst& list, const wxString& text);

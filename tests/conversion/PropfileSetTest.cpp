@@ -518,4 +518,20 @@ TEST_F(SideBarTest, BackgroundIsFramedAndSmallImagesDoNotHang) {
   EXPECT_EQ(target.ConvertToImage().GetRed(0, 0), 0);
 }
 
+// The unit's two list helpers: positions outside the list give the empty text, a
+// missing text -1, and the first of equal texts wins.
+TEST(SideBarListHelpers, NthTextAndIndexOfText) {
+  const wxStringLst list = {"low", "medium", "high", "medium"};
+  const struct {
+    int n;
+    const char* text;
+  } nth[] = {{0, "low"}, {2, "high"}, {3, "medium"}, {4, ""}, {-1, ""}};
+  for (const auto& c : nth) EXPECT_EQ(GetIndexOf(list, c.n), c.text) << c.n;
+  EXPECT_EQ(IndexOf(list, "medium"), 1);
+  EXPECT_EQ(IndexOf(list, "high"), 2);
+  EXPECT_EQ(IndexOf(list, "Medium"), -1);
+  EXPECT_EQ(IndexOf(wxStringLst(), "low"), -1);
+  EXPECT_EQ(GetIndexOf(wxStringLst(), 0), "");
+}
+
 }  // namespace
