@@ -54,6 +54,10 @@ TEST(EncoderCommandTest, ArgumentText) {
        " -@ -y  -t 0.00" + tail + target},
       {"unknown frame size", [](EncodeCommandInput& in) { in.nVideoWidth = in.nVideoHeight = 0; },
        " -@ -y  -t 0.00" + tail + target},
+      {"unknown frame height", [](EncodeCommandInput& in) { in.nVideoHeight = 0; },
+       " -@ -y  -t 0.00" + tail + target},
+      {"unknown frame width", [](EncodeCommandInput& in) { in.nVideoWidth = 0; },
+       " -@ -y  -t 0.00" + tail + target},
   };
   for (Case& c : cases) {
     EncodeCommandInput in = Clip();

@@ -282,6 +282,27 @@ TEST_F(JobQueueTest, PauseHaltsTheEncoderAndEncodeResumesIt) {
   EXPECT_EQ(a->m_nState, ES_FINISHED);
 }
 
+// A paused job whose encoder ended meanwhile (killed from outside) cannot resume:
+// the resume request ends the job instead of retrying for ever.
+TEST_F(JobQueueTest, ResumingRowWhoseEncoderEndedIsEnded) {
+  MediaItemData* a = AddRow("a.txt", "run=60,20\n", 60);
+  m_queue->OnBnClickedEncode();
+  ASSERT_TRUE(TickUntil([&] { return a->m_pRedir && a->m_pRedir->m_dTime >= 1; }));
+  m_queue->OnBnClickedEncode();  // busy: pause all
+  ASSERT_EQ(a->m_nState, ES_PAUSED);
+  ::kill(a->m_pRedir->m_nPid, SIGKILL);
+  ASSERT_TRUE(m_host.WaitForEnds(1));
+  ASSERT_FALSE(a->m_pRedir->IsChildRunning());
+  m_queue->OnBnClickedEncode();  // only a paused row: resume
+  ASSERT_EQ(a->m_nState, ES_RESUMING);
+  m_queue->OnTimer();
+  EXPECT_EQ(a->m_nState, ES_FAILED);  // ended by a signal: exit code -1
+  EXPECT_EQ(m_queue->m_nRunning, 0);
+  m_queue->OnTimer();
+  EXPECT_EQ(m_host.m_timerMs, 0);
+  EXPECT_EQ(m_host.m_busyPosts.back(), false);
+}
+
 TEST_F(JobQueueTest, EncoderThatCannotStartFailsAtTheNextTick) {
   wxRemoveFile(wxString::FromUTF8(m_dir.path()) + "/Morrowclip.app/Contents/MacOS/vexo");
   MediaItemData* a = AddRow("a.txt", "out=x\n");
