@@ -48,17 +48,13 @@ wxEND_EVENT_TABLE()
 
 AButton::AButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                  bool toggle) {
-  SetBackgroundStyle(wxBG_STYLE_PAINT);
-  Create(parent, id, pos, size, 0, "panel");
-  Init(toggle);
+  Init(parent, id, pos, size, toggle);
 }
 
 AButton::AButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                  const wxImage& normal, const wxImage& hover, const wxImage& down,
                  const wxImage& disabled, bool toggle) {
-  SetBackgroundStyle(wxBG_STYLE_PAINT);
-  Create(parent, id, pos, size, 0, "panel");
-  Init(toggle);
+  Init(parent, id, pos, size, toggle);
   m_images[STATE_UP] = CopyImage(&normal);
   m_images[STATE_HOVER] = CopyImage(&hover);
   m_images[STATE_DOWN] = CopyImage(&down);
@@ -68,19 +64,20 @@ AButton::AButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
 AButton::AButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                  const wxString& normal, const wxString& hover, const wxString& down,
                  const wxString& disabled, bool toggle) {
-  SetBackgroundStyle(wxBG_STYLE_PAINT);
-  Create(parent, id, pos, size, 0, "panel");
-  Init(toggle);
+  Init(parent, id, pos, size, toggle);
   const wxString* names[4] = {&normal, &hover, &down, &disabled};
   for (int i = 0; i < 4; ++i)
     m_images[i] = LoadImageFile(ResourceImagePath(*names[i]), wxBITMAP_TYPE_ANY);
 }
 
-void AButton::Init(bool toggle) {
+void AButton::Init(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                   bool toggle) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  Create(parent, id, pos, size, 0, "panel");
   m_bToggle = toggle;
-  const wxSize size = GetSize();
-  m_nWidth = size.x;
-  m_nHeight = size.y;
+  const wxSize made = GetSize();
+  m_nWidth = made.x;
+  m_nHeight = made.y;
 }
 
 AButton::~AButton() {

@@ -91,7 +91,8 @@ class AButton : public wxWindow {
   int m_alignFlags = 0; // ALIGN_... bits
 
  private:
-  void Init(bool toggle);
+  // Creates the window (style 0, name "panel") and records its size as the hit area.
+  void Init(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, bool toggle);
   void DeleteImages(wxBitmap* images[4]);
   void ResizeToImage(const wxSize& extra);
   void PostClick(const wxMouseEvent& event);
