@@ -989,6 +989,11 @@ void wxTreeListMainWindow::OnPaint(wxPaintEvent&) {
   PrepareDC(dc);
   wxRect box = GetUpdateRegion().GetBox();
   CalcUnscrolledPosition(box.x, box.y, &box.x, &box.y);
+  PaintArea(dc, box);
+  ++m_paintCount;
+}
+
+void wxTreeListMainWindow::PaintArea(wxDC& dc, const wxRect& box) {
   m_updateBox = box;
 
   dc.SetBrush(wxBrush(GetBackgroundColour()));
@@ -1023,7 +1028,6 @@ void wxTreeListMainWindow::OnPaint(wxPaintEvent&) {
     // An empty list shows its stripes at the pitch its rows will have.
     PaintStripes(dc, m_lineHeight > 0 ? m_lineHeight : 20);
   }
-  ++m_paintCount;
 }
 
 void wxTreeListMainWindow::PaintLevel(wxTreeListItem* item, wxDC& dc, int level, int& y,

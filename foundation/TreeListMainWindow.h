@@ -65,6 +65,10 @@ class wxTreeListMainWindow : public wxScrolledWindow {
   int GetMainColumn() const { return m_mainColumn; }
   void SetMainColumn(int column);
   bool IsLayoutDirty() const { return m_dirty; }
+  // Paints the part `area` (unscrolled pixels) of the view on `dc`, which the caller
+  // has prepared for scrolling (PrepareDC): the paint handler's work, also usable to
+  // draw the view into a bitmap.
+  void PaintArea(wxDC& dc, const wxRect& area);
   // Number of paint events handled so far (for measurements and tests).
   long GetPaintCount() const { return m_paintCount; }
   void MarkDirty() { m_dirty = true; }

@@ -681,7 +681,6 @@ TEST_F(Fixture, MacStyleStripesOnAnEmptyList) {
 // deeper), hit where it shows, with the stripe of its band and the selected fill.
 TEST_F(Fixture, RowsInTheMiddleOfALongListPaintWhereTheyShow) {
   BuildMediaList(0);
-  frame->Raise();
   for (int i = 0; i < 3000; ++i) Append("row" + std::to_string(i));
   const wxTreeItemId collapsed = items[1500], expanded = items[1502];
   for (int i = 0; i < 3; ++i) Append("hidden" + std::to_string(i), collapsed);
@@ -711,20 +710,29 @@ TEST_F(Fixture, RowsInTheMiddleOfALongListPaintWhereTheyShow) {
   EXPECT_EQ(list->HitTest(RowPoint(child1) + main->GetPosition(), flags, column), child1);
 
   // Stripes on the even bands (shown rows 1504 and 1508), none on the odd ones
-  // beside the selected row 1506, which is filled.
-  const wxColour stripe(237, 243, 254);
-  auto pixel = [&](const wxTreeItemId& id) { return ScreenPixel(main, RowPoint(id, 330)); };
-  const wxColour plain = main->GetBackgroundColour();
-  mctest::RunLoopUntil([&] {
-    return pixel(child1) == stripe && pixel(items[1503]) == plain && pixel(items[1505]) == plain &&
-           pixel(items[1506]) == stripe && pixel(target) != stripe;
-  });
+  // beside the selected row 1506, which is filled. Drawn into a bitmap as the paint
+  // handler draws the view (test programs share the display).
+  const wxSize client = main->GetClientSize();
+  wxBitmap view(client.x, client.y, 24);
+  {
+    wxMemoryDC dc(view);
+    main->PrepareDC(dc);
+    int x = 0, y = 0;
+    main->CalcUnscrolledPosition(0, 0, &x, &y);
+    main->PaintArea(dc, wxRect(x, y, client.x, client.y));
+  }
+  const wxImage image = view.ConvertToImage();
+  auto pixel = [&](const wxTreeItemId& id) {
+    const wxPoint p = RowPoint(id, 330);
+    return wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y));
+  };
+  const wxColour stripe(237, 243, 254), plain = main->GetBackgroundColour();
   EXPECT_EQ(pixel(child1), stripe);
-  EXPECT_EQ(pixel(items[1503]), main->GetBackgroundColour());
-  EXPECT_EQ(pixel(items[1505]), main->GetBackgroundColour());
+  EXPECT_EQ(pixel(items[1503]), plain);
+  EXPECT_EQ(pixel(items[1505]), plain);
   EXPECT_EQ(pixel(items[1506]), stripe);
   EXPECT_NE(pixel(target), stripe);
-  EXPECT_NE(pixel(target), main->GetBackgroundColour());
+  EXPECT_NE(pixel(target), plain);
 }
 
 // With variable row heights each row starts below the heights of all rows above it.
