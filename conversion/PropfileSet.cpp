@@ -391,9 +391,8 @@ void CPropfileSet::FitChooserFont(wxComboBox* combo, int width) {
     if (widest <= room || font.GetPointSize() <= 8) break;
     font.SetPointSize(font.GetPointSize() - 1);
   }
-  // The other fields of the general view in the same size, so that the view stays even.
-  for (wxWindow* field : {static_cast<wxWindow*>(combo), static_cast<wxWindow*>(m_pVideoCombo),
-                          static_cast<wxWindow*>(m_pAudioCombo), static_cast<wxWindow*>(m_pNameText)})
+  // The quality choosers in the same size, so that the three choosers stay even.
+  for (wxComboBox* field : {combo, m_pVideoCombo, m_pAudioCombo})
     if (field && field->GetFont() != font) field->SetFont(font);
 }
 

@@ -39,7 +39,7 @@ class CPropfileSet : public CSkinPanel {
   // --- Skinned panel
   // The chooser's font, smaller by whole points (down to 8) until its longest entry
   // fits in `width` beside the drop-down button, so that every name shows whole; the
-  // quality choosers and the name field take the same font.
+  // quality choosers take the same font.
   void FitChooserFont(wxComboBox* combo, int width);
   void PlaceChildren() override;
   // The base's loading of section "SideBar", then the tab images for the general view.
