@@ -4,6 +4,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/dc.h>
+#include <wx/dcclient.h>
 #include <wx/slider.h>
 #include <wx/timer.h>
 
@@ -60,6 +61,7 @@ wxBEGIN_EVENT_TABLE(CPlayerWnd, CSkinPanel)
   EVT_BUTTON(ids::IDC_OPEN_SNAP_FOLDER, CPlayerWnd::OnBnClickOpenSnap)
   EVT_COMMAND_SCROLL_THUMBTRACK(ids::IDC_PREVIEW_SLIDER, CPlayerWnd::OnSlider)
   EVT_COMMAND_SCROLL_THUMBRELEASE(ids::IDC_PREVIEW_SLIDER, CPlayerWnd::OnSlider)
+  EVT_PAINT(CPlayerWnd::OnPaint)
   EVT_SIZE(CPlayerWnd::OnSize)
   EVT_MOVE(CPlayerWnd::OnMove)
   EVT_ERASE_BACKGROUND(CPlayerWnd::OnErase)
@@ -142,6 +144,14 @@ void CPlayerWnd::PlaceChildren() {
 void CPlayerWnd::DrawBackGround(wxDC& dc) {
   if (m_nBgMode != 0 || !m_pBitmap || !m_pBitmap->IsOk()) return;
   DrawPlayerBackground(dc, *m_pBitmap, GetClientSize(), m_nBorder);
+}
+
+void CPlayerWnd::OnPaint(wxPaintEvent& event) {
+  if (m_pVideoPanel && PaintIsCovered(GetUpdateRegion(), m_pVideoPanel->GetRect())) {
+    wxPaintDC dc(this);  // the video panel paints all of it
+    return;
+  }
+  CSkinPanel::OnPaint(event);
 }
 
 void CPlayerWnd::OnSize(wxSizeEvent& event) {

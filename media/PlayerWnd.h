@@ -86,6 +86,8 @@ class CPlayerWnd : public CSkinPanel {
   void OnBnClickedSnap(wxCommandEvent& event);
   void OnBnClickOpenSnap(wxCommandEvent& event);
   void OnSlider(wxScrollEvent& event);
+  // The skinned paint, skipped when only the video panel's area is to be painted.
+  void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnMove(wxMoveEvent& event);
   // No event table names it and nothing sets m_pTimer, so it never acts.

@@ -178,7 +178,7 @@ struct Preview {
 struct RunResult {
   double cpu = NAN, x = NAN;  // per second of media
   std::vector<double> lateness;
-  int shown = 0, unpainted = 0;
+  int shown = 0, unpainted = 0, paints = 0;
 };
 
 RunResult PlayOurs(Preview& p, size_t row) {
@@ -192,6 +192,7 @@ RunResult PlayOurs(Preview& p, size_t row) {
   std::lock_guard<std::mutex> lock(g_mutex);
   const std::vector<double> ends = PaintEnds(g_shown, g_paints);
   r.shown = static_cast<int>(g_shown.size());
+  r.paints = static_cast<int>(g_paints.size());
   for (size_t i = 0; i < ends.size(); ++i) {
     if (ends[i] < 0) ++r.unpainted;
     else r.lateness.push_back((ends[i] - g_shown[i].due) * 1000);
@@ -234,8 +235,8 @@ void CompareClip(Preview& p, size_t row, const std::string& path, const char* la
     unpainted += o.unpainted;
     for (double l : o.lateness) over40 += l > 40;
     lateness.insert(lateness.end(), o.lateness.begin(), o.lateness.end());
-    std::printf("  round %d: ours %.3f (+X %.3f), ffplay %.3f (+X %.3f) s/s; %d pictures, %d never painted\n", i + 1,
-                o.cpu, o.cpu + o.x, f.cpu, f.cpu + f.x, o.shown, o.unpainted);
+    std::printf("  round %d: ours %.3f (+X %.3f), ffplay %.3f (+X %.3f) s/s; %d pictures, %d paints, %d never painted\n",
+                i + 1, o.cpu, o.cpu + o.x, f.cpu, f.cpu + f.x, o.shown, o.paints, o.unpainted);
     std::fflush(stdout);
   }
   Print("CPU per media second, preview", Of(ours), "s");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/filefn.h>
+#include <wx/region.h>
 
 #include "media/PlayerBackground.h"
 #include "media/PlayerRules.h"
@@ -133,6 +134,15 @@ TEST(PreviewRules, SnapshotNamesSkipEverythingThatExists) {
   ASSERT_TRUE(wxMkdir(folder + "clip-Snap1.bmp"));  // a folder of that name counts too
   EXPECT_EQ(FindSnapName(folder, "clip"), folder + "clip-Snap2.bmp");
   EXPECT_EQ(FindSnapName(folder, "other"), folder + "other-Snap0.bmp");
+}
+
+TEST(PreviewRules, APaintInsideTheVideoPanelIsCovered) {
+  const wxRect video(10, 15, 280, 175);
+  EXPECT_TRUE(PaintIsCovered(wxRegion(video), video));
+  EXPECT_TRUE(PaintIsCovered(wxRegion(wxRect(20, 20, 50, 50)), video));
+  EXPECT_TRUE(PaintIsCovered(wxRegion(), video));
+  EXPECT_FALSE(PaintIsCovered(wxRegion(wxRect(0, 0, 300, 270)), video));
+  EXPECT_FALSE(PaintIsCovered(wxRegion(wxRect(10, 15, 280, 176)), video));  // one row below it
 }
 
 TEST(PreviewRules, BackgroundNeedsAnInnerPartBothWays) {
