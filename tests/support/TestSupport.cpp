@@ -59,6 +59,21 @@ bool MakeClip(const std::string& path, double seconds, const std::string& args, 
   return Run(cmd.str()) == 0 && fs::exists(path);
 }
 
+std::string MakeDvd(const std::string& dir, const std::string& args) {
+  const std::string mpg = dir + "/dvd-clip.mpg", out = dir + "/dvd";
+  std::ostringstream cmd;
+  cmd << "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=720x480:rate=30000/1001"
+      << " -f lavfi -i sine=frequency=440:sample_rate=48000 -t 12 -target ntsc-dvd -aspect 4:3"
+      << " -ac 2 -b:v 2M " << args << " " << ShellQuote(mpg) << " </dev/null 2>/dev/null"
+      << " && VIDEO_FORMAT=NTSC dvdauthor -o " << ShellQuote(out) << " -t -c 0,4,8 " << ShellQuote(mpg)
+      << " >/dev/null 2>&1 && VIDEO_FORMAT=NTSC dvdauthor -o " << ShellQuote(out) << " -T >/dev/null 2>&1";
+  const bool made = Run(cmd.str()) == 0;
+  std::error_code ec;
+  fs::remove(mpg, ec);
+  const std::string ifo = out + "/VIDEO_TS/VTS_01_0.IFO";
+  return made && fs::exists(ifo) ? ifo : std::string();
+}
+
 bool WriteFile(const std::string& path, const std::string& text) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f << text;
