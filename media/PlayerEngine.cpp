@@ -35,7 +35,7 @@ int ifo_enable = 0;
 bool audio_available = false;
 EventQueue event_queue;
 std::mutex surface_mutex;
-medialib::IfoSettings ifo_settings;
+medialib::IfoSettings ifo_settings = medialib::kIfoEngineDefaults;
 void (*seek_trace)(int64_t target_us) = nullptr;
 
 namespace {

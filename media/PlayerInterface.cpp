@@ -118,6 +118,18 @@ int avp_capture(const char* path) { return capture_a_picture(path); }
 
 void avp_volumon(int on) { bVolume = on; }
 void avp_set_ifo_enable(int on) { ifo_enable = on; }
-void avp_set_ifo_volume(double volume) { ifo_volume = volume; }
-void avp_set_pass_mode(int mode) { pass_mode = mode; }
+void avp_set_ifo_volume(double volume) {
+  ifo_volume = volume;
+  if (VideoState* is = cur_stream) {
+    std::lock_guard<std::mutex> lock(is->source_lock);
+    if (is->source) is->source->setVolume(volume);  // a playing title set
+  }
+}
+void avp_set_pass_mode(int mode) {
+  pass_mode = mode;
+  if (VideoState* is = cur_stream) {
+    std::lock_guard<std::mutex> lock(is->source_lock);
+    if (is->source) is->source->setPassMode(mode);
+  }
+}
 void avp_set_ifo_args(const medialib::IfoSettings& settings) { ifo_settings = settings; }

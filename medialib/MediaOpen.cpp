@@ -13,7 +13,9 @@ extern "C" {
 #include <libavutil/avutil.h>
 }
 
+#include "medialib/AacSource.h"
 #include "medialib/FfSource.h"
+#include "medialib/IfoSource.h"
 #include "medialib/MovEnc.h"
 #include "medialib/X264Enc.h"
 
@@ -33,11 +35,21 @@ void ml_register_all() {
   });
 }
 
-bool HasProbeOffsetExtension(const std::string& path) {
+namespace {
+
+// The text after the file name's last ".", or empty when the name has none.
+std::string FileExtension(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   const size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  const std::string ext = path.substr(dot + 1);
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  return path.substr(dot + 1);
+}
+
+}  // namespace
+
+bool HasProbeOffsetExtension(const std::string& path) {
+  const std::string ext = FileExtension(path);
+  if (ext.empty()) return false;
   std::string list = kProbeOffsetExtensions;
   size_t start = 0;
   while (start <= list.size()) {
@@ -77,7 +89,11 @@ int ml_open(const std::string& path, const MlOpenOptions& options, std::unique_p
   if (::stat(path.c_str(), &st) != 0) return AVERROR(errno);
   if (!S_ISREG(st.st_mode)) return kMlNotRegularFile;
 
-  // The system's own readers (DVD title sets, raw AAC) plug in here, ahead of FFmpeg.
+  // The system's own readers, ahead of FFmpeg: DVD title sets, raw AAC (ADTS) files.
+  const std::string ext = FileExtension(path);
+  if (strcasecmp(ext.c_str(), "ifo") == 0) return IfoSource::Open(path, options, RealTarvelApi(), out);
+  if (strcasecmp(ext.c_str(), "aac") == 0 && AacSource::BeginsWithAdts(path))
+    return AacSource::Open(path, options, out);
 
   const AVInputFormat* fmt = nullptr;
   if (HasProbeOffsetExtension(path)) fmt = ProbeAtOffset(path);  // none found: usual probing from byte 0

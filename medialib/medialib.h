@@ -17,18 +17,63 @@ extern "C" {
 
 namespace medialib {
 
-// DVD settings handed to the DVD input format; probing passes them all zero.
+// DVD settings handed to the DVD input format, in the order the DVD library takes
+// them; probing passes them all zero.
 struct IfoSettings {
-  int ifo_pgc = 0;
-  int ifo_angle = 0;
-  int ifo_track = 0;
-  int ifo_volume = 0;
-  std::string ifo_libpath;
+  int ifo_pgc = 0;               // program chain (title) to play
+  int ifo_angle = 0;             // camera angle
+  int ifo_track = 0;             // audio track
+  int ifo_subtitle = 0;          // subtitle stream (-1 none)
+  int ifo_key_mode = 0;
+  int ifo_audio_format = 0;
+  int ifo_sub_offset = 0;
+  int ifo_sub_color = 0;
+  int ifo_use_aspi = 0;
+  int ifo_downsampling = 0;      // 2 or 4: the library's sample rate; other values 44,100 Hz
+  int ifo_out_frame_rate = 0;    // index into the picture-rate table dvd_out_fr
+  int ifo_detect_24hz = 0;
+  int ifo_force_24hz = 0;
+  double ifo_volume = 0.0;       // 3.0: as recorded
+  int ifo_idct = 0;
+  int ifo_lum_filter = 0;
+  int ifo_lum_gain = 0;
+  int ifo_lum_offset = 0;
+  int ifo_av_synch = 0;
+  int ifo_deinterlace = 0;
+  int ifo_demacro = 0;
+  int ifo_dolby = 0;
+  int ifo_save_buffer = 0;
+  int ifo_save_buffer_loc = 0;
+  char ifo_ac3_filename[260] = {};  // "ffplay" + library folder (preview mode), or the folder
 };
+
+constexpr IfoSettings MakeIfoEngineDefaults() {
+  IfoSettings s{};
+  s.ifo_angle = 1;
+  s.ifo_subtitle = -1;
+  s.ifo_key_mode = 1;
+  s.ifo_sub_color = 1;
+  s.ifo_use_aspi = 1;
+  s.ifo_downsampling = 4;
+  s.ifo_out_frame_rate = 3;
+  s.ifo_detect_24hz = 1;
+  s.ifo_volume = 3.0;
+  s.ifo_idct = 1;
+  s.ifo_lum_gain = 128;
+  s.ifo_deinterlace = 3;
+  s.ifo_demacro = 1;
+  s.ifo_dolby = 1;
+  s.ifo_save_buffer = 10;
+  return s;
+}
+
+// The DVD settings of the player engine and vexo.
+inline constexpr IfoSettings kIfoEngineDefaults = MakeIfoEngineDefaults();
 
 struct MlOpenOptions {
   bool forProbe = false;            // opened to describe the file, not to play or convert it
   IfoSettings ifo;
+  bool ifoOnlyAudioPass = false;    // DVD title sets: samples only, no pictures
   AVIOInterruptCB interrupt{nullptr, nullptr};  // checked by long reads; may be empty
   AVDictionary* ffOptions = nullptr;            // passed to FFmpeg's open (not owned)
 };
@@ -60,6 +105,10 @@ class MlSource {
   virtual void pause() {}
   virtual void play() {}
   virtual double libraryTimeSec() const { return 0; }  // position the source itself keeps (DVD), else 0
+  // DVD title sets: the volume (3.0 = as recorded) and the library's preview switch.
+  // Safe from another thread while one reads.
+  virtual void setVolume(double volume) {}
+  virtual void setPassMode(int mode) {}
   virtual std::string formatName() const = 0;
   virtual void dump(const char* name) const = 0;      // the library's format dump on stderr
   virtual AVFormatContext* formatContext() { return nullptr; }  // FFmpeg's context when there is one

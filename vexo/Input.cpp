@@ -16,6 +16,7 @@ std::string ErrorText(int err) {
 
 Input::Input(const std::string& path, bool loop) {
   medialib::MlOpenOptions options;
+  options.ifo = medialib::kIfoEngineDefaults;
   if (loop) av_dict_set(&options.ffOptions, "loop", "1", 0);
   const int ret = medialib::ml_open(path, options, source_);
   av_dict_free(&options.ffOptions);
