@@ -96,7 +96,7 @@ void AddStreamRecord(const medialib::MlStream& stream, _HyrFileInfo& info) {
       if (stream.attached_pic) return;  // a cover picture, not a video stream
       _VideoStreamInfo v;
       v.strCodec = description;
-      if (par.codec_id == AV_CODEC_ID_RAWVIDEO) {
+      if (par.codec_id == AV_CODEC_ID_RAWVIDEO && stream.label.empty()) {
         if (const char* pix = av_get_pix_fmt_name(static_cast<AVPixelFormat>(par.format)))
           v.strCodec << ", " << pix;
       }

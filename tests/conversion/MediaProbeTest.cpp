@@ -287,7 +287,38 @@ TEST(ProbeStreamRecord, RawVideoNamesItsPixelFormat) {
   AddStreamRecord(s, info);
   ASSERT_EQ(info.arrVideo.GetCount(), 1u);
   EXPECT_EQ(info.arrVideo.Item(0).strCodec, "rawvideo, yuv420p");
+  s.label = "ifo_v";  // a labelled stream names itself only
+  AddStreamRecord(s, info);
+  ASSERT_EQ(info.arrVideo.GetCount(), 2u);
+  EXPECT_EQ(info.arrVideo.Item(1).strCodec, "ifo_v");
   avcodec_parameters_free(&par);
+}
+
+TEST(ProbeDvd, TitleSetDescribesItsStreams) {
+  mctest::TempDir dir;
+  const std::string ifo = mctest::MakeDvd(dir.path());
+  ASSERT_FALSE(ifo.empty());
+  _HyrFileInfo info;
+  ASSERT_TRUE(GetAVFileInfo(wxString::FromUTF8(ifo.c_str()), info));
+  EXPECT_EQ(info.nHour, 0);
+  EXPECT_EQ(info.nMinute, 0);
+  EXPECT_EQ(info.nSecond, 12);
+  ASSERT_EQ(info.arrVideo.GetCount(), 1u);
+  const _VideoStreamInfo& v = info.arrVideo.Item(0);
+  EXPECT_EQ(v.strCodec, "ifo_v");
+  EXPECT_EQ(v.nWidth, 720);
+  EXPECT_EQ(v.nHeight, 480);
+  EXPECT_NEAR(v.fFrameRate, 24000.0 / 1001, 1e-3);
+  ASSERT_EQ(info.arrAudio.GetCount(), 1u);
+  const _AudioStreamInfo& a = info.arrAudio.Item(0);
+  EXPECT_EQ(a.strCodec, "ifo_a");
+  EXPECT_EQ(a.nSampleRate, 44100);
+  EXPECT_EQ(a.nChannels, 2);
+  EXPECT_EQ(a.nBitRate, 352800);
+  // The menu's IFO holds no title.
+  _HyrFileInfo menu;
+  const std::string videoTs = ifo.substr(0, ifo.rfind('/')) + "/VIDEO_TS.IFO";
+  EXPECT_FALSE(GetAVFileInfo(wxString::FromUTF8(videoTs.c_str()), menu));
 }
 
 TEST(ProbeNames, PathHelperTable) {
