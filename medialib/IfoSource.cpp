@@ -84,6 +84,7 @@ IfoSource::IfoSource(const TarvelApi& api, TarvelLib* lib, const MlOpenOptions& 
 IfoSource::~IfoSource() {
   api_.TarvelEndDec(lib_);
   api_.FreeTarvelLibs(lib_);
+  av_buffer_pool_uninit(&picturePool_);  // buffers still held by packets live on
   for (MlStream& s : streams_) avcodec_parameters_free(&s.par);
 }
 
@@ -211,7 +212,14 @@ int IfoSource::read(AVPacket* pkt) {
       const MlStream& v = streams_[0];
       if (dvd_width_ != v.par->width || dvd_height_ != v.par->height) continue;  // not the stream's size
       const int plane = dvd_width_ * dvd_height_;
-      if (av_new_packet(pkt, plane * 3 / 2) < 0) return AVERROR(ENOMEM);
+      // Picture packets are all of one size: their buffers come from a pool.
+      if (!picturePool_) picturePool_ = av_buffer_pool_init(plane * 3 / 2 + AV_INPUT_BUFFER_PADDING_SIZE, av_buffer_allocz);
+      AVBufferRef* buf = picturePool_ ? av_buffer_pool_get(picturePool_) : nullptr;
+      if (!buf) return AVERROR(ENOMEM);
+      av_packet_unref(pkt);
+      pkt->buf = buf;
+      pkt->data = buf->data;
+      pkt->size = plane * 3 / 2;
       std::memcpy(pkt->data, dvd_frame_.y, plane);
       std::memcpy(pkt->data + plane, dvd_frame_.u, plane / 4);
       std::memcpy(pkt->data + plane + plane / 4, dvd_frame_.v, plane / 4);

@@ -66,6 +66,7 @@ class IfoSource : public MlSource {
   std::vector<std::string> vobNames_;
   std::vector<MlStream> streams_;
   int64_t durationUs_ = 0;
+  AVBufferPool* picturePool_ = nullptr;
 
   FRAME dvd_frame_{};
   int dvd_width_ = 0, dvd_height_ = 0;
