@@ -112,7 +112,9 @@ Outcome Try(const std::string& ifo, int limit, bool probeSettings = false) {
       break;
     }
     EXPECT_TRUE(p->stream_index == 0 || p->stream_index == 1);
-    if (p->stream_index == 0) EXPECT_EQ(p->size, src->stream(0).par->width * src->stream(0).par->height * 3 / 2);
+    if (p->stream_index == 0) {
+      EXPECT_EQ(p->size, src->stream(0).par->width * src->stream(0).par->height * 3 / 2);
+    }
     ++o.packets;
     av_packet_unref(p);
   }
@@ -260,7 +262,9 @@ TEST(IfoMutation, NamedDamage) {
     Begin(0, v.name);
     const Outcome o = Try(dir.file("VTS_01_0.IFO"), 100000);
     End(0);
-    if (o.opened) EXPECT_TRUE(o.ended) << v.name;
+    if (o.opened) {
+      EXPECT_TRUE(o.ended) << v.name;
+    }
     if (v.bytes.size() == 2048 * 1500) {
       EXPECT_TRUE(o.opened);
       EXPECT_GT(o.packets, 100) << "what is there plays";

@@ -381,8 +381,11 @@ TEST_F(IfoFormat, RecoveryLoop) {
     av_packet_unref(pkt_);
     const int r = src_->read(pkt_);
     EXPECT_EQ(r == 0, c.packet) << c.name;
-    if (c.packet) EXPECT_EQ(pkt_->pts, 4200000) << c.name;  // from the library's time after the seek
-    if (!c.packet) EXPECT_EQ(r, AVERROR_EOF) << c.name;
+    if (c.packet) {
+      EXPECT_EQ(pkt_->pts, 4200000) << c.name;  // from the library's time after the seek
+    } else {
+      EXPECT_EQ(r, AVERROR_EOF) << c.name;
+    }
     EXPECT_EQ(fake_.reinits, c.reinits) << c.name;
     EXPECT_EQ(fake_.seeks, c.seeks) << c.name;
     src_.reset();
