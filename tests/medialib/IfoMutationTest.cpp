@@ -95,12 +95,17 @@ struct Outcome {
   bool ended = false;  // the stream ended before the packet limit
 };
 
+// The settings a title set is opened with: the player engine's, the probe's (all
+// zero), or the engine's with samples only (no pictures are decoded).
+enum class Settings { Engine, Probe, SamplesOnly };
+
 // Opens `ifo` and reads up to `limit` packets.
-Outcome Try(const std::string& ifo, int limit, bool probeSettings = false) {
+Outcome Try(const std::string& ifo, int limit, Settings settings = Settings::Engine) {
   Outcome o;
   MlOpenOptions options;
-  if (!probeSettings) options.ifo = medialib::kIfoEngineDefaults;
-  options.forProbe = probeSettings;
+  if (settings != Settings::Probe) options.ifo = medialib::kIfoEngineDefaults;
+  options.forProbe = settings == Settings::Probe;
+  options.ifoOnlyAudioPass = settings == Settings::SamplesOnly;
   std::unique_ptr<MlSource> src;
   if (medialib::ml_open(ifo, options, src) != 0) return o;
   o.opened = true;
@@ -153,13 +158,14 @@ void PutBe32(std::string& b, size_t at, uint32_t v) {
 // Mutant `m` of `original`: its own numbers, whichever worker makes it.
 struct Mutant {
   std::string bytes;
-  bool withBup, probe;
+  bool withBup;
+  Settings settings;
   std::string what;
 };
 
 Mutant MakeMutant(const std::string& original, int m) {
   Random rng{kSeed + 0x9E3779B97F4A7C15ULL * static_cast<uint64_t>(m)};
-  Mutant mu{original, false, false, ""};
+  Mutant mu{original, false, Settings::Engine, ""};
   std::string& b = mu.bytes;
   const int kind = static_cast<int>(rng.Below(3));
   // Half of the changes near the start of a sector, where the tables' headers are.
@@ -173,7 +179,10 @@ Mutant MakeMutant(const std::string& original, int m) {
     b.resize(rng.Below(b.size()));
   }
   mu.withBup = rng.Below(2) != 0;
-  mu.probe = rng.Below(4) == 0;
+  // A quarter with pictures at the engine's settings, a quarter at the probe's, half with
+  // samples only: every mutant reaches the format, a part of them the picture decoder.
+  const size_t s = rng.Below(4);
+  mu.settings = s == 0 ? Settings::Engine : s == 1 ? Settings::Probe : Settings::SamplesOnly;
   static const char* kKinds[3] = {"bytes", "bits", "cut"};
   mu.what = "mutant " + std::to_string(m) + " (" + kKinds[kind] + (mu.withBup ? ", same BUP)" : ", no BUP)");
   return mu;
@@ -190,7 +199,7 @@ TEST(IfoMutation, SeededMutantsNeitherCrashNorHang) {
     for (int m; (m = next++) < kMutants;) {
       const Mutant mu = MakeMutant(original, m);
       Begin(worker, mu.what);
-      const Outcome o = Try(ws.Write(mu.bytes, mu.withBup ? &mu.bytes : nullptr), kPacketsPerMutant, mu.probe);
+      const Outcome o = Try(ws.Write(mu.bytes, mu.withBup ? &mu.bytes : nullptr), kPacketsPerMutant, mu.settings);
       End(worker);
       opened += o.opened;
       read += o.packets > 0;
@@ -215,14 +224,17 @@ TEST(IfoMutation, NamedDamage) {
   Workspace ws;
   Watchdog watchdog;
 
-  // A chain count beyond the table, in the IFO and in its backup.
-  std::string oversized = original;
-  oversized[table] = char(0xFF);
-  oversized[table + 1] = char(0xFF);
-  Begin(0, "oversized chain count");
-  EXPECT_FALSE(Try(ws.Write(oversized, &oversized), 1).opened);
-  EXPECT_FALSE(Try(ws.Write(oversized, nullptr), 1).opened);
-  EXPECT_FALSE(Try(ws.Write(oversized, &original), 1).opened);
+  // A chain count beyond the table (libdvdread 6.1.3 reads out of bounds from about
+  // 40 on), in the IFO with its backup the same, removed, or sound.
+  for (int count : {40, 100, 1000, 0xFFFF}) {
+    std::string oversized = original;
+    oversized[table] = char(count >> 8);
+    oversized[table + 1] = char(count);
+    Begin(0, "chain count " + std::to_string(count));
+    EXPECT_FALSE(Try(ws.Write(oversized, &oversized), 1).opened) << count;
+    EXPECT_FALSE(Try(ws.Write(oversized, nullptr), 1).opened) << count;
+    EXPECT_FALSE(Try(ws.Write(oversized, &original), 1).opened) << count;
+  }
 
   // The third cell moved past the VOB file.
   std::string pastVobs = original;
