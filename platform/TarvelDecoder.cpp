@@ -31,7 +31,9 @@ int16_t Scale(int16_t v, double gain) {
 }  // namespace
 
 TarvelDecoder::~TarvelDecoder() {
-  for (Picture& p : pictures_) av_frame_free(&p.frame);
+  for (Picture& p : pictures_) av_buffer_unref(&p.packed);
+  av_buffer_unref(&current_);
+  av_buffer_pool_uninit(&packedPool_);
   avcodec_free_context(&vdec_);
   avcodec_free_context(&adec_);
   swr_free(&swr_);
@@ -65,7 +67,8 @@ bool TarvelDecoder::Start(const Setup& setup) {
   ps_ = avformat_alloc_context();
   pkt_ = av_packet_alloc();
   frame_ = av_frame_alloc();
-  if (!mpeg || !ps_ || !pkt_ || !frame_) return false;
+  packedPool_ = av_buffer_pool_init(s_.width * s_.height * 3 / 2, nullptr);
+  if (!mpeg || !ps_ || !pkt_ || !frame_ || !packedPool_) return false;
   ps_->pb = pb;
   ps_->flags |= AVFMT_FLAG_CUSTOM_IO;
   if (avformat_open_input(&ps_, "", mpeg, nullptr) < 0) return false;  // frees ps_
@@ -74,8 +77,9 @@ bool TarvelDecoder::Start(const Setup& setup) {
 }
 
 void TarvelDecoder::ResetRun(double t0) {
-  for (Picture& p : pictures_) av_frame_free(&p.frame);
+  for (Picture& p : pictures_) av_buffer_unref(&p.packed);
   pictures_.clear();
+  av_buffer_unref(&current_);
   currentValid_ = false;
   fifo_.clear();
   fifoHead_ = 0;
@@ -212,13 +216,12 @@ void TarvelDecoder::TakePicture(AVFrame* f) {
   }
   haveVideoEnd_ = true;
   videoEnd_ = t + duration;
-  AVFrame* kept = av_frame_alloc();
-  if (!kept) {
-    av_frame_unref(f);
-    return;
-  }
-  av_frame_move_ref(kept, f);
-  pictures_.push_back(Picture{kept, t, duration});
+  // Packed at once, while the decoder's picture is still in the cache; the decoder
+  // gets its buffer back.
+  AVBufferRef* packed = av_buffer_pool_get(packedPool_);
+  if (packed) Pack(f, packed->data);
+  av_frame_unref(f);
+  if (packed) pictures_.push_back(Picture{packed, t, duration});
 }
 
 void TarvelDecoder::TakeSamples(const AVFrame* f) {
@@ -279,10 +282,9 @@ void TarvelDecoder::PlaceSamples(double t, const int16_t* data, int64_t count) {
   samplesPlaced_ += count - skip;
 }
 
-void TarvelDecoder::MakeCurrent(AVFrame* f) {
+void TarvelDecoder::Pack(const AVFrame* f, uint8_t* out) {
   const int w = s_.width, h = s_.height;
-  current_.resize(static_cast<size_t>(w) * h * 3 / 2);
-  uint8_t* dst[4] = {current_.data(), current_.data() + w * h, current_.data() + w * h + w * h / 4, nullptr};
+  uint8_t* dst[4] = {out, out + w * h, out + w * h + w * h / 4, nullptr};
   int lines[4] = {w, w / 2, w / 2, 0};
   if (f->width == w && f->height == h && f->format == AV_PIX_FMT_YUV420P) {
     av_image_copy_plane(dst[0], w, f->data[0], f->linesize[0], w, h);
@@ -305,11 +307,13 @@ TarvelDecoder::Ready TarvelDecoder::VideoReady() {
   if (take == 0 && !currentValid_ && !pictures_.empty()) take = 1;  // the run's first picture is late
   if (take > 0) {
     Picture& p = pictures_[take - 1];
-    MakeCurrent(p.frame);
+    av_buffer_unref(&current_);
+    current_ = p.packed;
+    p.packed = nullptr;
     currentValid_ = true;
     currentEnd_ = p.t + p.duration;
     for (size_t i = 0; i < take; ++i) {
-      av_frame_free(&pictures_.front().frame);
+      av_buffer_unref(&pictures_.front().packed);
       pictures_.pop_front();
     }
   }
@@ -336,7 +340,7 @@ TarvelDecoder::Ready TarvelDecoder::AudioReady(Ready video) {
 
 void TarvelDecoder::HandOutPicture(FRAME* frame) {
   const int w = s_.width, h = s_.height;
-  frame->y = current_.data();
+  frame->y = current_->data;
   frame->u = frame->y + w * h;
   frame->v = frame->u + w * h / 4;
   frame->id = static_cast<int>(picturesOut_);
@@ -431,7 +435,7 @@ void TarvelDecoder::ReInit() {
   if (adec_) avcodec_flush_buffers(adec_);
   swr_free(&swr_);
   av_channel_layout_uninit(&swrIn_);
-  for (Picture& p : pictures_) av_frame_free(&p.frame);
+  for (Picture& p : pictures_) av_buffer_unref(&p.packed);
   pictures_.clear();
   fifo_.clear();
   fifoHead_ = 0;

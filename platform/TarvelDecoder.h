@@ -61,7 +61,7 @@ class TarvelDecoder {
  private:
   enum class Ready { Done, Yes, More };
   struct Picture {
-    AVFrame* frame;
+    AVBufferRef* packed;  // w * h * 3 / 2 bytes: Y, U, V
     double t, duration;
   };
 
@@ -80,7 +80,7 @@ class TarvelDecoder {
   void HandOutPicture(FRAME* frame);
   void HandOutSamples(short** samples, int* sampleCount);
   Ready AudioReady(Ready video);
-  void MakeCurrent(AVFrame* f);
+  void Pack(const AVFrame* f, uint8_t* out);  // at the title's size
   void ResetRun(double t0);
   int CellOf(int64_t sector) const;
   double SectorTime(int64_t sector) const;
@@ -119,7 +119,8 @@ class TarvelDecoder {
   bool demuxEnded_ = false;
 
   std::deque<Picture> pictures_;
-  std::vector<uint8_t> current_;  // the picture shown in the current slot, packed
+  AVBufferPool* packedPool_ = nullptr;
+  AVBufferRef* current_ = nullptr;  // the picture of the current slot
   bool currentValid_ = false;
   double currentEnd_ = 0;
   std::vector<int16_t> fifo_;
