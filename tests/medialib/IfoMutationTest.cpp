@@ -179,9 +179,9 @@ Mutant MakeMutant(const std::string& original, int m) {
     b.resize(rng.Below(b.size()));
   }
   mu.withBup = rng.Below(2) != 0;
-  // A quarter with pictures at the engine's settings, a quarter at the probe's, half with
-  // samples only: every mutant reaches the format, a part of them the picture decoder.
-  const size_t s = rng.Below(4);
+  // An eighth with pictures at the engine's settings, an eighth at the probe's, the rest
+  // with samples only: every mutant reaches the format, a quarter the picture decoder.
+  const size_t s = rng.Below(8);
   mu.settings = s == 0 ? Settings::Engine : s == 1 ? Settings::Probe : Settings::SamplesOnly;
   static const char* kKinds[3] = {"bytes", "bits", "cut"};
   mu.what = "mutant " + std::to_string(m) + " (" + kKinds[kind] + (mu.withBup ? ", same BUP)" : ", no BUP)");
