@@ -25,6 +25,7 @@ enum : int {
   IDC_VIDEO_PANEL = 1039,
   IDC_PREVIEW_SLIDER = 1040,
   IDC_QUEUE_TIMER = 1051,
+  IDC_TRIM_TIMER = 1051,     // the trim panel's timer entry (no timer sends it)
   IDC_VIDEO_QUALITY = 1054,  // the side bar's video-quality chooser
   IDC_AUDIO_QUALITY = 1056,  // the side bar's audio-quality chooser
   IDC_SIDEBAR = 1062,        // the profile side bar panel
@@ -39,6 +40,17 @@ enum : int {
   IDC_PREF_TAB_ADVANCE = 1073,
   IDC_PROFILES_CHECK_ALL = 1080,    // the profiles page's check-all button
   IDC_PROFILES_UNCHECK_ALL = 1081,  // the profiles page's uncheck-all button
+  IDC_TRIM_PANEL = 1090,       // the trim dialog's panel, and the video panel inside it
+  IDC_TRIM_VIDEO_PANEL = 1090,
+  IDC_TRIM_RESET = 1091,
+  IDC_TRIM_SLIDER = 1092,
+  IDC_TRIM_STOP = 1093,
+  IDC_TRIM_PAUSE = 1094,
+  IDC_TRIM_SET_BEGIN = 1096,
+  IDC_TRIM_SET_END = 1097,
+  IDC_TRIM_PREVIOUS = 1098,
+  IDC_TRIM_NEXT = 1099,
+  IDC_TRIM_PLAY = 1100,
   IDC_OPEN_SNAP_FOLDER = 1105,
   IDC_SNAPSHOT = 1106,
   IDC_SNAP_BROWSE = 1109,    // the snapshot page's Browse button

@@ -41,6 +41,7 @@ enum PlaybackRequest : int {
   kPlaybackAttach = 1,  // attach the payload surface to the video panel
   kPlaybackValue = 2,   // a new slider value
   kPlaybackStop = 3,    // the playback ended by itself (end of media, failed file): run the stop sequence
+  kPlaybackSeconds = 4, // the position in whole seconds (the trim panel's time text)
 };
 
 class CPlaybackRun {

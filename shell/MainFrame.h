@@ -101,6 +101,9 @@ class CMainFrame : public wxFrame,
   bool HasMediaList() override;
   wxTreeItemId GetCurSel() override;
   MediaItemData* GetMediaItemData(const wxTreeItemId& row) override;
+  // The trim dialog for the media list's row (MainFrameTrim.cpp): modal; on OK the
+  // chosen start and length in whole seconds.
+  bool RunTrimDialog(wxWindow* parent, MediaItemData* data, long& start, long& length) override;
   MainFrameLayout ComputeLayout(const wxSize& client) const;
 
   // The Preferences command (MainFramePreferences.cpp): runs the preferences dialog on
