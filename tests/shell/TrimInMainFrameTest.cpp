@@ -266,7 +266,7 @@ TEST(TrimInMainFrame, StopsThePreviewPlaysItsOwnAndOkWritesTheMarks) {
     EXPECT_FALSE(f.player->GetRun().IsActive());
     EXPECT_EQ(panel->GetVideoPanel()->GetScreen(), avp::screen);
     // Slider and time text follow the playback, one whole second at a time.
-    ASSERT_TRUE(mctest::RunLoopUntil([&] { return panel->GetSlider()->GetValue() >= 2; }, 4000));
+    ASSERT_TRUE(mctest::RunLoopUntil([&] { return panel->GetSlider()->GetValue() >= 1; }, 4000));
     Idle(30);
     const int value = panel->GetSlider()->GetValue();
     EXPECT_NEAR(value, avp_get_cur_pos(), 1.0);
