@@ -13,7 +13,6 @@
 
 #include "conversion/MediaItemData.h"
 #include "foundation/AButton.h"
-#include "foundation/Events.h"
 #include "foundation/HyrLanguage.h"
 #include "foundation/Ids.h"
 #include "foundation/Settings.h"
@@ -50,6 +49,16 @@ int oldpos = 0;
 // The whole second sent last; -1 before the first of a playback (set by Play before
 // the thread starts, then playback thread only).
 int oldsec = -1;
+// The position of the last repaint request: while it stands still (paused) the surface
+// does not change and nothing is asked for. Playback thread; reset by Play likewise.
+double lastRefreshPos = -1;
+
+// Playback thread: a repaint of the video panel when the position moved.
+void RefreshWhenMoved(CTrimPanel* panel, double pos) {
+  if (pos == lastRefreshPos) return;
+  lastRefreshPos = pos;
+  panel->PostRefresh();
+}
 
 // A skin image as a bitmap; an empty bitmap when the file is missing or unreadable
 // (no message: a skin may leave an image out).
@@ -278,6 +287,7 @@ void CTrimPanel::OnBnClickedPlay(wxCommandEvent&) {
   if (!m_pData) return;
   m_nPlayRange = m_pSlider->GetMax() - m_pSlider->GetMin();
   oldsec = -1;
+  lastRefreshPos = -1;
   m_bPlaying = true;
   m_bPaused = false;
   if (!m_run.Start(new CTrimThread(this), m_pData->m_strSource, m_pVideoPanel->GetSize())) m_bPlaying = false;
@@ -294,13 +304,12 @@ void TrimRefreshWindow(void* data) {
   // and a release set them). The engine runs only in short bursts then, and its clock
   // counts the pause until the next picture is shown, so its position would undo them
   // (or pass the end and stop the playback); only the picture is shown.
+  const double pos = avp_get_cur_pos();
   if (panel->IsPaused()) {
-    panel->PostRefresh();
+    RefreshWhenMoved(panel, pos);
     return;
   }
-  double pos = avp_get_cur_pos();
   const double length = avp_get_length();
-  if (pos < 0) pos = 0;
   const RefreshStep step = NextRefreshStep(pos, length, oldpos, panel->GetPlayRange());
   if (step.stop) {
     run.Post(kPlaybackStop);
@@ -310,19 +319,17 @@ void TrimRefreshWindow(void* data) {
     run.Post(kPlaybackValue, step.value);
     oldpos = step.value;
   }
-  panel->PostRefresh();
-  // The time text changes once a second; the panel is repainted only then.
-  const int seconds = static_cast<int>(pos);
+  RefreshWhenMoved(panel, pos);
+  // The time text changes once a second; the panel is repainted only then. A negative
+  // position counts as 0.
+  const int seconds = pos > 0 ? static_cast<int>(pos) : 0;
   if (length > 0 && seconds != oldsec) {
     run.Post(kPlaybackSeconds, seconds);
     oldsec = seconds;
   }
 }
 
-void CTrimPanel::PostRefresh() {
-  wxCommandEvent event(wxEVT_REFRESH_FRAME, 0);
-  m_pVideoPanel->GetEventHandler()->AddPendingEvent(event);
-}
+void CTrimPanel::PostRefresh() { m_pVideoPanel->PostRefresh(); }
 
 void CTrimPanel::OnPlaybackRequest(wxThreadEvent& event) {
   if (!m_run.IsCurrent(event)) return;  // from a playback that has ended

@@ -43,9 +43,9 @@ class CTrimThread : public wxThread {
 
 // The engine callback of the trim preview (playback thread, after every refresh):
 // nothing unless the panel plays or is paused; while the user has paused it only a
-// repaint of the video panel; otherwise the end rule, the slider value, the position
-// in whole seconds when it changed and a repaint of the video panel, all posted.
-// `data` is the CTrimPanel.
+// repaint of the video panel when the position moved; otherwise the end rule, the
+// slider value, the position in whole seconds when it changed and a repaint of the
+// video panel when the position moved, all posted. `data` is the CTrimPanel.
 void TrimRefreshWindow(void* data);
 
 class CTrimPanel : public CSkinPanel {
@@ -75,7 +75,8 @@ class CTrimPanel : public CSkinPanel {
   // --- Playback
   // Playback thread: one playback (CTrimThread's body).
   void PlayingThread();
-  // Any thread: posts wxEVT_REFRESH_FRAME (id 0) to the video panel.
+  // Any thread: posts wxEVT_REFRESH_FRAME (id 0) to the video panel (at most one
+  // queued).
   void PostRefresh();
   // Any thread.
   bool IsPlaying() const { return m_bPlaying; }

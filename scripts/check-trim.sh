@@ -27,12 +27,8 @@ ffmpeg -v error -f lavfi -i "testsrc2=size=640x360:rate=25:duration=60" -f lavfi
   -c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p -c:a aac -shortest -y "$clip" || exit 1
 
 byhand_display 1400x900 wm
-# As "make run" starts it, with the disk audio driver writing into the work folder.
-(cd "$work" && HOME="$work/home" NO_AT_BRIDGE=1 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
-  exec ./Morrowclip.app/Contents/MacOS/Morrowclip >"$work/program.log" 2>&1) &
-app_pid=$!
-main=$(xdotool search --sync --onlyvisible --name '^Morrowclip$' | head -1)
-sleep 2
+export SDL_DISKAUDIOFILE="$work/audio.raw"
+byhand_audio=disk byhand_start
 
 n=0
 shot() {  # shot NAME: a numbered screenshot of the whole screen
@@ -51,25 +47,28 @@ origin() {  # origin WINDOW: sets ox, oy to its client area's top-left corner on
 origin "$main"
 mx=$ox my=$oy
 echo "== main window $main: client at $mx,$my"
-# The main window's controls from the default skin's layout values (the French skin
-# file widens the media list's buttons), as scripts/check-queue-buttons.sh finds them;
-# the first row and the preview's Play measured on the screenshots.
+# The main window's controls from the default skin's layout values below the menu bar
+# (25 pixels with the default fonts; the French skin file widens the media list's
+# buttons), as scripts/check-queue-buttons.sh and check-preview.sh find them.
 ini=$res/skin/default/skin_imac.ini
 [ "$language" = French ] && ini=$res/skin/default/skin_imac_fra.ini
 key() { sed -n "/^\[$1\]/,/^\[/s/^$2=//p" "$ini" | head -1 | tr -d '\r'; }
-B=$(key Main BorderSpace) T=$(key Main TopSpace) MX=$(key Main MiddleSpaceX) PWW=$(key Main PlayerWndWidth)
+B=$(key Main BorderSpace) T=$(key Main TopSpace) MX=$(key Main MiddleSpaceX) BS=$(key Main BottomSpace)
+PWW=$(key Main PlayerWndWidth) PWH=$(key Main PlayerWndHeight)
 LM=$(key MediaList LeftMargin) RM=$(key MediaList RightMargin) SP=$(key MediaList ButtonSpacing)
 EXTRA=$(key MediaList BtnExtraWidth)
 BW=$(($(identify -format '%w' "$res/skin/default/encode_normal.bmp") + ${EXTRA:-0}))
 BH=$(identify -format '%h' "$res/skin/default/encode_normal.bmp")
-eval "$(xdotool getwindowgeometry --shell "$main")"
-LW=$((WIDTH - PWW - MX - 2 * B))
-btn_y=$((my + T + 1 + BH / 2))
+mw=$(xwininfo -id "$main" | sed -n 's/.*Width: *//p') mh=$(xwininfo -id "$main" | sed -n 's/.*Height: *//p')
+menu_h=${MENU_HEIGHT:-25}
+LW=$((mw - PWW - MX - 2 * B))
+btn_y=$((my + menu_h + T + 1 + BH / 2))
 trim_left=$((LW - RM - BW))
 encode_left=$((trim_left - 2 * (BW + SP)))
 add=($((mx + B + LM + BW / 2)) "$btn_y") trim=($((mx + B + trim_left + BW / 2)) "$btn_y")
 convert=($((mx + B + encode_left + BW / 2)) "$btn_y")
-row=($((mx + 100)) $((my + 115))) preview_play=($((mx + 604)) $((my + 596)))
+row=($((mx + B + 60)) $((my + menu_h + T + 78 + 31)))
+preview_play=($((mx + mw - PWW - B + 10 + 24)) $((my + mh - PWH - BS + 214 + 24)))
 
 # The trim dialog's controls, from its layout: the panel at (15, 10), the player
 # buttons 48 px at y 274 from x 10 in steps of 50, the set buttons right-aligned at
@@ -138,13 +137,14 @@ shot ok-row-marked
 
 echo "== convert"
 click "${convert[@]}"
-for _ in $(seq 120); do
-  grep -q "vexo success" "$work/program.log" 2>/dev/null && break
+command=
+for _ in $(seq 240); do
+  [ -z "$command" ] && command=$(pgrep -a -P "$app_pid" -x vexo | cut -d' ' -f2-)
   [ -n "$(ls "$work/out")" ] && ! pgrep -P "$app_pid" -x vexo >/dev/null && break
-  sleep 0.5
+  sleep 0.25
 done
 sleep 1
-grep -a "Launching:" "$work/program.log" | tail -1 | sed 's/^.*Launching: /   /'
+echo "   encoder: $command"
 shot converted
 for f in "$work"/out/*; do
   echo "   $(basename "$f"): $(ffprobe -v error -show_entries format=duration -of csv=p=0 "$f")"

@@ -5,41 +5,21 @@
 // Reset, Cancel, Escape and the close box; closing while playing; the marks a row's
 // start and duration give; and the trimmed row converted by the real encoder. Built
 // with AddressSanitizer over the player windows, the engine and the skin manager.
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "PreviewTestFrame.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <vector>
 
 #include <wx/button.h>
-#include <wx/slider.h>
 
-#include "conversion/EncodingState.h"
-#include "conversion/MediaItemData.h"
-#include "conversion/MediaListCtrl.h"
-#include "conversion/MediaListWnd.h"
 #include "conversion/Profile.h"
-#include "foundation/AButton.h"
 #include "foundation/AppPref.h"
-#include "foundation/Ids.h"
-#include "foundation/MessageBox.h"
 #include "foundation/SkinMgr.h"
 #include "foundation/TreeListItem.h"
 #include "foundation/Utils.h"
-#include "media/PlayerEngine.h"
-#include "media/PlayerWnd.h"
-#include "media/SDLPanel.h"
 #include "media/TrimDlg.h"
 #include "media/TrimPanel.h"
-#include "media/avp.h"
-#include "shell/MainFrame.h"
-#include "support/TestSupport.h"
-#include "ShellTestBundle.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -63,60 +43,7 @@ struct TrimClips {
     return clips;
   }
 };
-const TrimClips& clips() { return TrimClips::Get(); }
-
-int ThreadCount() {
-  int n = 0;
-  for (const auto& entry : fs::directory_iterator("/proc/self/task")) n += entry.is_directory();
-  return n;
-}
-
-// One main window for the whole program, in its own bundle (with the real encoder)
-// and HOME; the program's environment destroys it at the end.
-struct SharedFrame {
-  mctest::TempDir dir;
-  std::string home, oldHome, out;
-  SharedFrame() {
-    mctest::EnterShellBundle(dir.path());
-    const std::string runDir = dir.path() + "/Morrowclip.app/Contents/MacOS";
-    mctest::Run("mkdir -p " + mctest::ShellQuote(runDir) + " && cp " MC_BUNDLE_DIR "/Contents/MacOS/vexo " +
-                mctest::ShellQuote(runDir));
-    if (const char* h = std::getenv("HOME")) oldHome = h;
-    home = dir.file("home");
-    out = dir.file("out");
-    fs::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    g_pref.PutString("OutputDir", wxString::FromUTF8(out.c_str()), "Preferences");
-  }
-  static SharedFrame*& Instance() {
-    static SharedFrame* shared = nullptr;
-    return shared;
-  }
-  static CMainFrame* Frame() {
-    if (!Instance()) Instance() = new SharedFrame;
-    if (!GetMainFrm()) {
-      (new CMainFrame("Morrowclip"))->Show();
-      mctest::RunLoopUntil([] { return false; }, 100);
-    }
-    return GetMainFrm();
-  }
-};
-
-class SharedFrameEnvironment : public ::testing::Environment {
- public:
-  void TearDown() override {
-    if (CMainFrame* frame = GetMainFrm()) {
-      frame->Destroy();
-      mctest::RunLoopUntil([] { return GetMainFrm() == nullptr; });
-    }
-    if (SharedFrame* shared = SharedFrame::Instance()) {
-      setenv("HOME", shared->oldHome.c_str(), 1);
-      EXPECT_EQ(chdir("/"), 0);
-      delete shared;
-    }
-  }
-};
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new SharedFrameEnvironment);
+const TrimClips& trimClips() { return TrimClips::Get(); }
 
 void Idle(int ms) { mctest::RunLoopUntil([] { return false; }, ms); }
 
@@ -127,20 +54,6 @@ CTrimDlg* OpenTrimDialog() {
   return nullptr;
 }
 
-// Clicks, slider moves and keys as the toolkit delivers them.
-void Click(wxWindow* target, int id) {
-  wxWindow* control = target->FindWindow(id);
-  wxCommandEvent e(wxEVT_BUTTON, id);
-  e.SetEventObject(control ? control : target);
-  (control ? control : target)->GetEventHandler()->ProcessEvent(e);
-}
-void Slide(CTrimPanel* panel, wxEventType type, int value) {
-  wxSlider* s = panel->GetSlider();
-  s->SetValue(value);
-  wxScrollEvent e(type, ids::IDC_TRIM_SLIDER, value, wxHORIZONTAL);
-  e.SetEventObject(s);
-  s->GetEventHandler()->ProcessEvent(e);
-}
 void Escape(wxDialog* dlg) {
   wxKeyEvent key(wxEVT_CHAR_HOOK);
   key.m_keyCode = WXK_ESCAPE;
@@ -154,6 +67,8 @@ bool Enabled(CTrimPanel* panel, int id) {
   if (AButton* b = dynamic_cast<AButton*>(w)) return b->IsButtonEnabled();
   return w && w->IsEnabled();
 }
+void Click(wxWindow* parent, int id) { mctest::ClickButton(parent, id); }
+void Slide(CTrimPanel* panel, wxEventType type, int value) { mctest::SlideTo(panel->GetSlider(), type, value); }
 
 // A copy of the engine's surface (empty without one).
 std::vector<unsigned char> Surface() {
@@ -167,40 +82,21 @@ std::vector<unsigned char> Surface() {
   return copy;
 }
 
-// The main window with rows for `paths`; the trim dialog run from its Trim button.
-class TrimFrame {
+// The preview tests' main window with rows for `paths`, the real encoder in its bundle
+// and the destination in its folder; the trim dialog run from its Trim button.
+class TrimFrame : public PreviewFrame {
  public:
-  explicit TrimFrame(const std::vector<std::string>& paths) {
-    frame = SharedFrame::Frame();
-    list = frame->m_pMediaListWnd;
-    player = frame->m_pPlayerWnd;
-    SetMessageBoxHook([this](const wxString&, const wxString&, long, wxWindow*) {
-      ++boxes;
-      return wxYES;
-    });
-    ListCommand(ids::IDC_CLEAR);
-    CMediaListWnd::SetAddDialogHook([&](wxWindow*, const wxString&, wxArrayString& chosen) {
-      for (const std::string& p : paths) chosen.Add(wxString::FromUTF8(p.c_str()));
-      return wxID_OK;
-    });
-    ListCommand(ids::IDC_ADD);
-    CMediaListWnd::SetAddDialogHook(nullptr);
-    rows = list->GetRows();
-    Idle(30);
-  }
-  ~TrimFrame() {
-    if (GetMainFrm() == frame) player->StopPreview();
-    SetMessageBoxHook(nullptr);
+  explicit TrimFrame(const std::vector<std::string>& paths) : PreviewFrame(paths) {
+    const std::string bundle = SharedFrame::Instance()->dir.path() + "/Morrowclip.app/Contents";
+    if (!fs::exists(bundle + "/MacOS/vexo"))
+      mctest::Run("mkdir -p " + mctest::ShellQuote(bundle + "/MacOS") + " && cp " MC_BUNDLE_DIR
+                  "/Contents/MacOS/vexo " + mctest::ShellQuote(bundle + "/MacOS"));
+    out = SharedFrame::Instance()->dir.file("out");
+    g_pref.PutString("OutputDir", wxString::FromUTF8(out.c_str()), "Preferences");
   }
 
-  void Select(size_t i) { list->GetListCtrl()->SelectItem(rows.at(i)); }
-  MediaItemData* Row(size_t i) { return list->GetMediaItemData(rows.at(i)); }
   wxString Val(size_t i, const char* name) { return Row(i)->m_pProfile->GetVal(name); }
   int Marker(size_t i) { return static_cast<mctl::wxTreeListItem*>(rows.at(i).GetID())->GetMarker(); }
-  void ListCommand(int id) {
-    wxCommandEvent e(wxEVT_BUTTON, id);
-    list->GetEventHandler()->ProcessEvent(e);
-  }
 
   // Selects row `i` and presses Trim; `script` runs inside the dialog's modal loop
   // and must end it. Returns once the modal loop has ended (a script that failed is
@@ -223,8 +119,8 @@ class TrimFrame {
   }
 
   // Play in the trim panel and wait for the first picture on the surface.
-  static bool PlayAndShow(CTrimPanel* panel) {
-    Click(panel, ids::IDC_TRIM_PLAY);
+  static bool PlayTrim(CTrimPanel* panel) {
+    mctest::ClickButton(panel, ids::IDC_TRIM_PLAY);
     return mctest::RunLoopUntil([panel] {
       if (!panel->GetVideoPanel()->GetScreen()) return false;
       panel->GetRun().WaitStarted();
@@ -232,21 +128,15 @@ class TrimFrame {
     }, 4000);
   }
 
-  CMainFrame* frame = nullptr;
-  CMediaListWnd* list = nullptr;
-  CPlayerWnd* player = nullptr;
-  std::vector<wxTreeItemId> rows;
-  int boxes = 0;
+  std::string out;
 };
 
 TEST(TrimInMainFrame, StopsThePreviewPlaysItsOwnAndOkWritesTheMarks) {
-  TrimFrame f({clips().minute});
+  TrimFrame f({trimClips().minute});
   ASSERT_EQ(f.rows.size(), 1u);
   ASSERT_EQ(f.Row(0)->m_nDuration, 60);
   // The main preview plays the row.
-  f.Select(0);
-  Click(f.player, ids::IDC_PLAY);
-  ASSERT_TRUE(mctest::RunLoopUntil([&] { return f.player->GetPlayingData() != nullptr; }, 4000));
+  ASSERT_TRUE(f.PlayAndShow(0));
   const int threads0 = ThreadCount();
 
   f.Trim(0, [&](CTrimDlg* dlg, CTrimPanel* panel) {
@@ -261,7 +151,7 @@ TEST(TrimInMainFrame, StopsThePreviewPlaysItsOwnAndOkWritesTheMarks) {
     EXPECT_EQ(panel->GetSlider()->GetMax(), 60);
     EXPECT_EQ(panel->GetTimeText(), "00:00:00");
 
-    ASSERT_TRUE(TrimFrame::PlayAndShow(panel));
+    ASSERT_TRUE(TrimFrame::PlayTrim(panel));
     EXPECT_TRUE(panel->GetRun().IsActive());
     EXPECT_FALSE(f.player->GetRun().IsActive());
     EXPECT_EQ(panel->GetVideoPanel()->GetScreen(), avp::screen);
@@ -357,7 +247,7 @@ TEST(TrimInMainFrame, StopsThePreviewPlaysItsOwnAndOkWritesTheMarks) {
 }
 
 TEST(TrimInMainFrame, CancelEscapeAndTheCloseBoxChangeNothing) {
-  TrimFrame f({clips().minute});
+  TrimFrame f({trimClips().minute});
   f.Row(0)->m_pProfile->SetVal("ss", "00:00:20");
   f.Row(0)->m_pProfile->SetVal("t", "10");
   const std::function<void(CTrimDlg*)> ends[] = {
@@ -379,14 +269,14 @@ TEST(TrimInMainFrame, CancelEscapeAndTheCloseBoxChangeNothing) {
 }
 
 TEST(TrimInMainFrame, ClosingWhilePlayingEndsThePlaybackAndASkinReloadIsClean) {
-  TrimFrame f({clips().minute});
+  TrimFrame f({trimClips().minute});
   const int threads0 = ThreadCount();
   const size_t items0 = g_skinMgr.GetItemCount();
   CTrimPanel* gone = nullptr;
   f.Trim(0, [&](CTrimDlg* dlg, CTrimPanel* panel) {
     gone = panel;
     EXPECT_GE(g_skinMgr.FindItem(panel), 0);
-    ASSERT_TRUE(TrimFrame::PlayAndShow(panel));
+    ASSERT_TRUE(TrimFrame::PlayTrim(panel));
     dlg->Close();
   });
   EXPECT_EQ(avp::cur_stream, nullptr);
@@ -399,12 +289,12 @@ TEST(TrimInMainFrame, ClosingWhilePlayingEndsThePlaybackAndASkinReloadIsClean) {
 }
 
 TEST(TrimInMainFrame, RowsWithoutLengthOrThatCannotPlay) {
-  TrimFrame f({clips().raw, clips().garbage});
+  TrimFrame f({trimClips().raw, trimClips().garbage});
   ASSERT_EQ(f.rows.size(), 2u);
   // No length: the preview's rule (plays until stopped, the slider stays), no marks.
   f.Trim(0, [&](CTrimDlg* dlg, CTrimPanel* panel) {
     EXPECT_EQ(panel->GetMarks().end, 0);
-    ASSERT_TRUE(TrimFrame::PlayAndShow(panel));
+    ASSERT_TRUE(TrimFrame::PlayTrim(panel));
     Idle(1500);  // past the end of the 1 s stream
     EXPECT_TRUE(panel->IsPlaying());
     EXPECT_EQ(panel->GetSlider()->GetValue(), 0);
@@ -432,7 +322,7 @@ TEST(TrimInMainFrame, RowsWithoutLengthOrThatCannotPlay) {
 
 // The marks a row's start and duration give, and what OK returns, on a 60 s row.
 TEST(TrimInMainFrame, StartAndDurationGiveTheMarksAndOkNeverANegativeDuration) {
-  TrimFrame f({clips().minute});
+  TrimFrame f({trimClips().minute});
   struct Case {
     long start, duration, begin, end, okStart, okDuration;
   };
@@ -461,7 +351,7 @@ TEST(TrimInMainFrame, StartAndDurationGiveTheMarksAndOkNeverANegativeDuration) {
 }
 
 TEST(TrimInMainFrame, ChildrenSitWhereTheLayoutPutsThem) {
-  TrimFrame f({clips().minute});
+  TrimFrame f({trimClips().minute});
   CTrimDlg dlg(0, 0, f.Row(0), f.list);
   CTrimPanel* panel = dlg.GetTrimPanel();
   EXPECT_EQ(panel->GetRect(), wxRect(15, 10, 400, 330));
@@ -503,9 +393,9 @@ std::vector<unsigned char> GreyPicture(const std::string& path, const std::strin
 }
 
 TEST(TrimInMainFrame, TheTrimmedRowConvertsToFifteenSecondsFromTheTenth) {
-  TrimFrame f({clips().minute});
+  TrimFrame f({trimClips().minute});
   f.Trim(0, [&](CTrimDlg* dlg, CTrimPanel* panel) {
-    ASSERT_TRUE(TrimFrame::PlayAndShow(panel));
+    ASSERT_TRUE(TrimFrame::PlayTrim(panel));
     Click(panel, ids::IDC_TRIM_PAUSE);
     Slide(panel, wxEVT_SCROLL_THUMBRELEASE, 10);
     Click(panel, ids::IDC_TRIM_SET_BEGIN);
@@ -526,7 +416,7 @@ TEST(TrimInMainFrame, TheTrimmedRowConvertsToFifteenSecondsFromTheTenth) {
       mctest::Capture("ffprobe -v error -show_entries format=duration -of csv=p=0 " + mctest::ShellQuote(target));
   EXPECT_NEAR(std::atof(duration.c_str()), 15, frame + 0.001) << target;
   const std::vector<unsigned char> first = GreyPicture(target, "");
-  const std::vector<unsigned char> source = GreyPicture(clips().minute, "-ss 10");
+  const std::vector<unsigned char> source = GreyPicture(trimClips().minute, "-ss 10");
   ASSERT_EQ(first.size(), 80u * 60u);
   ASSERT_EQ(source.size(), first.size());
   double sum = 0;
@@ -534,7 +424,7 @@ TEST(TrimInMainFrame, TheTrimmedRowConvertsToFifteenSecondsFromTheTenth) {
   EXPECT_LT(sum / first.size(), 8.0);
   // Against the picture a second later the difference is plain, so the match means
   // something.
-  const std::vector<unsigned char> later = GreyPicture(clips().minute, "-ss 11");
+  const std::vector<unsigned char> later = GreyPicture(trimClips().minute, "-ss 11");
   double other = 0;
   for (size_t i = 0; i < first.size(); ++i) other += std::abs(int(first[i]) - int(later[i]));
   EXPECT_GT(other / first.size(), sum / first.size());
