@@ -4,6 +4,7 @@
 
 #include <wx/button.h>
 #include <wx/dc.h>
+#include <wx/dcclient.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -111,6 +112,7 @@ wxBEGIN_EVENT_TABLE(CTrimPanel, CSkinPanel)
   EVT_TIMER(ids::IDC_TRIM_TIMER, CTrimPanel::OnTimer)
   EVT_COMMAND_SCROLL_THUMBTRACK(ids::IDC_TRIM_SLIDER, CTrimPanel::OnSlider)
   EVT_COMMAND_SCROLL_THUMBRELEASE(ids::IDC_TRIM_SLIDER, CTrimPanel::OnSlider)
+  EVT_PAINT(CTrimPanel::OnPaint)
   EVT_SIZE(CTrimPanel::OnSize)
   EVT_MOVE(CTrimPanel::OnMove)
   EVT_ERASE_BACKGROUND(CTrimPanel::OnErase)
@@ -221,6 +223,14 @@ void CTrimPanel::DrawBackGround(wxDC& dc) {
   const wxSize text = dc.GetTextExtent(m_strTimeText);
   m_timeTextRect = wxRect(wxPoint(slider.x + slider.width / 2 - text.x / 2, top - text.y), text);
   dc.DrawText(m_strTimeText, m_timeTextRect.GetPosition());
+}
+
+void CTrimPanel::OnPaint(wxPaintEvent& event) {
+  if (m_pVideoPanel && PaintIsCovered(GetUpdateRegion(), m_pVideoPanel->GetRect())) {
+    wxPaintDC dc(this);  // the video panel paints all of it
+    return;
+  }
+  CSkinPanel::OnPaint(event);
 }
 
 void CTrimPanel::OnSize(wxSizeEvent& event) {

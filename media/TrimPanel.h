@@ -102,6 +102,8 @@ class CTrimPanel : public CSkinPanel {
   void OnBnClickedPrev(wxCommandEvent& event);
   void OnBnClickedNext(wxCommandEvent& event);
   void OnSlider(wxScrollEvent& event);
+  // The skinned paint, skipped when only the video panel's area is to be painted.
+  void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnMove(wxMoveEvent& event);
   // Named by the event table; the panel creates no timer, so it never runs.
