@@ -179,6 +179,7 @@ struct RunResult {
   double cpu = NAN, x = NAN;  // per second of media
   std::vector<double> lateness;
   int shown = 0, unpainted = 0, paints = 0;
+  std::string unpaintedAt;  // pts of the pictures never painted
 };
 
 RunResult PlayOurs(Preview& p, size_t row) {
@@ -194,7 +195,12 @@ RunResult PlayOurs(Preview& p, size_t row) {
   r.shown = static_cast<int>(g_shown.size());
   r.paints = static_cast<int>(g_paints.size());
   for (size_t i = 0; i < ends.size(); ++i) {
-    if (ends[i] < 0) ++r.unpainted;
+    if (ends[i] < 0) {
+      ++r.unpainted;
+      char pts[32];
+      std::snprintf(pts, sizeof pts, " %.2f", g_shown[i].pts);
+      r.unpaintedAt += pts;
+    }
     else r.lateness.push_back((ends[i] - g_shown[i].due) * 1000);
   }
   return r;
@@ -237,6 +243,7 @@ void CompareClip(Preview& p, size_t row, const std::string& path, const char* la
     lateness.insert(lateness.end(), o.lateness.begin(), o.lateness.end());
     std::printf("  round %d: ours %.3f (+X %.3f), ffplay %.3f (+X %.3f) s/s; %d pictures, %d paints, %d never painted\n",
                 i + 1, o.cpu, o.cpu + o.x, f.cpu, f.cpu + f.x, o.shown, o.paints, o.unpainted);
+    if (o.unpainted) std::printf("    never painted, at pts:%s\n", o.unpaintedAt.c_str());
     std::fflush(stdout);
   }
   Print("CPU per media second, preview", Of(ours), "s");
