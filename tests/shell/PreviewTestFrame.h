@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+inline double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 // Clips made once for the program: 160 x 120, a key picture every second.
 struct PreviewClips {
@@ -71,14 +71,14 @@ struct PreviewClips {
   }
 };
 
-int ThreadCount() {
+inline int ThreadCount() {
   int n = 0;
   for (const auto& entry : fs::directory_iterator("/proc/self/task")) n += entry.is_directory();
   return n;
 }
 
 // A screen pixel (the test runs on its own Xvfb display).
-wxColour ScreenPixel(const wxPoint& p) {
+inline wxColour ScreenPixel(const wxPoint& p) {
   const std::string out = mctest::Capture("import -window root -crop 1x1+" + std::to_string(p.x) + "+" +
                                           std::to_string(p.y) + " -depth 8 txt:- 2>/dev/null");
   // After a header line, "0,0: (254,0,0)  #FE0000  srgb(254,0,0)" (or a colour name).
@@ -88,7 +88,7 @@ wxColour ScreenPixel(const wxPoint& p) {
   return wxColour(r, g, b);
 }
 
-bool Near(const wxColour& c, int r, int g, int b, int tolerance = 16) {
+inline bool Near(const wxColour& c, int r, int g, int b, int tolerance = 16) {
   return c.IsOk() && std::abs(c.Red() - r) <= tolerance && std::abs(c.Green() - g) <= tolerance &&
          std::abs(c.Blue() - b) <= tolerance;
 }
@@ -233,6 +233,6 @@ class PreviewFrame {
   }
 };
 
-const PreviewClips& clips() { return PreviewClips::Get(); }
+inline const PreviewClips& clips() { return PreviewClips::Get(); }
 
 }  // namespace
