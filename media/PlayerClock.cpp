@@ -1,5 +1,6 @@
 // Clocks, the refresh loop with its picture delays, the display of the picture slot on
 // the surface, the audio callback with its synchronisation, and pause.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,7 +24,8 @@ double NowSeconds() { return av_gettime_relative() / 1000000.0; }
 double get_video_clock(VideoState* is) {
   double delta = 0;
   const int64_t shown = is->video_current_pts_time.load();
-  if (shown != 0 && !is->paused) delta = (av_gettime_relative() - shown) / 1000000.0;
+  if (shown != 0 && !is->paused)
+    delta = std::max<int64_t>(av_gettime_relative() - shown - is->resume_shift.load(), 0) / 1000000.0;
   return is->video_current_pts + delta;
 }
 
@@ -103,6 +105,17 @@ void video_display(VideoState* is) {
 }  // namespace
 
 void video_refresh_timer(VideoState* is) {
+  // A resume since the last refresh: the time spent paused is not playing time. The
+  // timers move first and the pending shift drops after, so a clock read in between
+  // never counts the pause.
+  if (const int64_t shift = is->resume_shift.load()) {
+    is->frame_timer += shift / 1000000.0;
+    // A picture shown during the pause was shown later than the pause began: its time
+    // moves at most up to now.
+    if (const int64_t shown = is->video_current_pts_time.load())
+      is->video_current_pts_time = std::min(shown + shift, av_gettime_relative());
+    is->resume_shift -= shift;
+  }
   if (is->video_stream < 0) {
     schedule_refresh(is, is->audio_stream >= 0 ? 40 : 100);
     return;
@@ -283,8 +296,21 @@ void sdl_audio_callback(void* opaque, Uint8* stream, int len) {
   }
 }
 
+void set_paused(VideoState* is, bool paused) {
+  if (!is || (is->paused != 0) == paused) return;
+  const int64_t now = av_gettime_relative();
+  if (paused) {
+    is->paused_at = now;
+    is->paused = 1;
+  } else {
+    const int64_t since = is->paused_at.exchange(0);
+    if (since != 0) is->resume_shift += now - since;
+    is->paused = 0;
+  }
+}
+
 void toggle_pause() {
-  if (cur_stream) cur_stream->paused = !cur_stream->paused;
+  if (cur_stream) set_paused(cur_stream, !cur_stream->paused);
   step = 0;
 }
 

@@ -430,7 +430,7 @@ void video_thread(VideoState* is) {
       else pts = is->video_clock;
       is->video_clock += is->frame_period + frame->repeat_pict * is->frame_period * 0.5;
       if (queue_picture(is, frame, pts, serial) < 0) running = false;
-      else if (step.exchange(0)) is->paused = 1;  // one picture of a step: paused again
+      else if (step.exchange(0)) set_paused(is, true);  // one picture of a step: paused again
       av_frame_unref(frame);
     }
   }

@@ -71,7 +71,9 @@ struct VideoState {
   std::thread video_tid;
   const AVInputFormat* iformat = nullptr;
   std::atomic<int> abort_request{0};
-  std::atomic<int> paused{0};
+  std::atomic<int> paused{0};                 // change it through set_paused
+  std::atomic<int64_t> paused_at{0};          // µs (av_gettime_relative) the pause began, 0 none
+  std::atomic<int64_t> resume_shift{0};       // µs of pauses not yet added to the refresh timers
   int last_paused = 0;                        // (demux)
   // The pending seek: the latest request wins. Set by stream_seek and taken (flag and
   // target together, flag cleared) by the demux thread, both under seek_mutex.
@@ -193,6 +195,10 @@ void event_loop(void (*callback)(void*), void* data);
 void video_refresh_timer(VideoState* is);
 void sdl_audio_callback(void* opaque, Uint8* stream, int len);
 void toggle_pause();
+// Pauses or resumes `is`. A resume hands the pause's length to the refresh loop, which
+// moves its picture timers by it, so the video clock leaves the pause out and the
+// pictures go on at their own pace from where they stood. Any thread.
+void set_paused(VideoState* is, bool paused);
 
 // Pure rules of the refresh loop and the audio sync, exposed for tests.
 // The delay to the next picture: pts - last_pts, or last_delay when that is <= 0, >= 1 s or NaN.

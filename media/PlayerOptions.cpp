@@ -54,7 +54,7 @@ void toggle_full_screen() {
 void step_to_next_frame() {
   VideoState* is = cur_stream;
   if (!is) return;
-  if (is->paused) is->paused = 0;
+  set_paused(is, false);
   step = 1;
 }
 

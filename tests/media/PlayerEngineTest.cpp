@@ -195,6 +195,25 @@ TEST(PlayerEngine, PauseHoldsTheMasterClockAndKeepsRefreshing) {
   EXPECT_GT(avp_get_cur_pos(), held + 0.15);
 }
 
+// The time spent paused is not playing time: after a resume the position goes on
+// from where it stood at the normal pace, instead of jumping by the pause's length
+// (which also skipped the pictures of that stretch and could end a short clip).
+TEST(PlayerEngine, ResumeGoesOnFromWhereThePauseStood) {
+  Playback p;
+  ASSERT_TRUE(p.Start(clips().av));
+  ASSERT_TRUE(WaitFor([&] { return avp_get_cur_pos() > 0.3; }, 3000));
+  avp_toggle_pause();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const double held = avp_get_cur_pos();
+  std::this_thread::sleep_for(std::chrono::milliseconds(900));
+  avp_toggle_pause();
+  EXPECT_LT(avp_get_cur_pos(), held + 0.1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  const double after = avp_get_cur_pos();
+  EXPECT_GT(after, held + 0.1);
+  EXPECT_LT(after, held + 0.75);  // the pause's 0.9 s are not counted
+}
+
 TEST(PlayerEngine, QueuesStayWithinTheirBoundsWhileNothingConsumes) {
   mctest::TempDir tmp;
   // Raw pictures and PCM: a few seconds are far more than both queue limits.
