@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kFixtureSectors = 1886;
+constexpr int kFixtureSectors = 1885;
 
 const std::string& Fixture() {
   static mctest::TempDir dir;

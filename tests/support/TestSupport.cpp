@@ -64,7 +64,7 @@ std::string MakeDvd(const std::string& dir, const std::string& args) {
   std::ostringstream cmd;
   cmd << "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=720x480:rate=30000/1001"
       << " -f lavfi -i sine=frequency=440:sample_rate=48000 -t 12 -target ntsc-dvd -aspect 4:3"
-      << " -ac 2 -b:v 2M " << args << " " << ShellQuote(mpg) << " </dev/null 2>/dev/null"
+      << " -ac 2 -b:v 2M -threads 1 " << args << " " << ShellQuote(mpg) << " </dev/null 2>/dev/null"
       << " && VIDEO_FORMAT=NTSC dvdauthor -o " << ShellQuote(out) << " -t -c 0,4,8 " << ShellQuote(mpg)
       << " >/dev/null 2>&1 && VIDEO_FORMAT=NTSC dvdauthor -o " << ShellQuote(out) << " -T >/dev/null 2>&1";
   const bool made = Run(cmd.str()) == 0;

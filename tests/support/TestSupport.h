@@ -38,7 +38,8 @@ bool MakeClip(const std::string& path, double seconds, const std::string& args,
 // VTS_01_0.IFO and .BUP, VTS_01_1.VOB): 12 s of 720x480 NTSC testsrc2 pictures at
 // 29.97 fps (4:3) with a 440 Hz sine as AC-3 stereo at 48 kHz, in three cells that
 // start at 0, 4 and 8 s. `args` are encoder options after the fixed ones, e.g.
-// "-aspect 16:9" or "-c:a mp2 -b:a 224k". The same bytes every run. Returns the path
+// "-aspect 16:9" or "-c:a mp2 -b:a 224k". The same bytes every run on any machine (one
+// encoder thread: the picture slices otherwise follow the number of cores). Returns the path
 // of VTS_01_0.IFO, or empty when a tool failed.
 std::string MakeDvd(const std::string& dir, const std::string& args = "");
 
