@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
 
   auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(800, 600));
   auto* list = new CMediaListWnd(frame);
-  CProfileFromFile profile(resources + "/profile/mp4_h264.pf");
+  CProfileFromFile profile(resources + "/profile/h264_mp4.pf");
   list->SetProfile(&profile);
   frame->Show();
   Drain();

@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
     if (std::system(cmd.c_str()) != 0) return 1;
     clips.push_back(clip);
   }
-  const wxString profile = g_pref.GetAppBuddleDir() + "/profile/mp4_mpeg4.pf";
+  const wxString profile = g_pref.GetAppBuddleDir() + "/profile/mpeg4_mp4.pf";
   for (int limit : {2, 4}) {
     // Queue and direct runs alternate, so a change of the machine's load meets both.
     std::vector<double> queueWall, directWall, cpuShare;

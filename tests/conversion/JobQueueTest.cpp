@@ -110,7 +110,7 @@ class JobQueueTest : public ::testing::Test {
 
   // A row whose source is a script for the stand-in encoder.
   MediaItemData* AddRow(const std::string& name, const std::string& steps, int seconds = 10,
-                        const char* profile = "mp4_mpeg4.pf") {
+                        const char* profile = "mpeg4_mp4.pf") {
     const std::string src = m_dir.file(name);
     mctest::WriteFile(src, "#fake\n" + steps);
     auto record = std::make_unique<MediaItemData>();
@@ -424,8 +424,8 @@ class JobQueueVexoTest : public JobQueueTest {
 
 TEST_F(JobQueueVexoTest, ClipsWithAnyNamesConvertToPlayableTargets) {
   const std::string odd = "a \"b\" c\\d $HOME 'e' \xc3\xa9t\xc3\xa9.avi";
-  std::vector<MediaItemData*> rows = {AddClip("plain.avi", "mp4_mpeg4.pf"),
-                                      AddClip(odd, "mp4_mpeg4.pf"),
+  std::vector<MediaItemData*> rows = {AddClip("plain.avi", "mpeg4_mp4.pf"),
+                                      AddClip(odd, "mpeg4_mp4.pf"),
                                       AddClip("portable.avi", "psp_video.pf", 4)};
   m_queue->m_nThumbPollMs = 500;  // the real encoder needs its time for the thumbnail
   m_queue->OnBnClickedEncode();

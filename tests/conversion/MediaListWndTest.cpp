@@ -102,7 +102,7 @@ class MediaListWndTest : public ::testing::Test {
     host_ = new TestHost;
     list_ = new CMediaListWnd(host_);
     list_->SetSize(700, 400);
-    mp4_ = new CProfileFromFile(wxString::FromUTF8((resources_ + "/profile/mp4_h264.pf").c_str()));
+    mp4_ = new CProfileFromFile(wxString::FromUTF8((resources_ + "/profile/h264_mp4.pf").c_str()));
     avi_ = new CProfileFromFile(wxString::FromUTF8((resources_ + "/profile/avi_mpeg4.pf").c_str()));
     host_->Show();
   }
@@ -466,7 +466,7 @@ TEST_F(MediaListWndTest, SetProfileKeepsOrReplacesRowCopies) {
 
 TEST_F(MediaListWndTest, RowsShareOfferedListsButEditTheirOwnValues) {
   // A settled profile file: every row's copy binds the content parsed once.
-  const std::string file = resources_ + "/profile/mp4_h264.pf";
+  const std::string file = resources_ + "/profile/h264_mp4.pf";
   const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), hourAgo, 0), 0);
   CProfileFromFile profile(wxString::FromUTF8(file.c_str()));

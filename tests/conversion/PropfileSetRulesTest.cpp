@@ -2,11 +2,13 @@
 // entry texts, the name search behind "last_profile", the quality-chooser entries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "conversion/Profile.h"
+#include "conversion/ProfileFromFile.h"
 #include "conversion/PropfileSetRules.h"
 #include "support/TestSupport.h"
 
@@ -81,10 +83,29 @@ TEST(SideBarProfileFiles, FilterLinesAreTakenAsTheyStand) {
   EXPECT_TRUE(IsUserProfile("/x/profile/c.pf", lines));
   EXPECT_FALSE(IsUserProfile("/x/profile/old.pf", lines));
 
-  // An empty file is a filter that offers nothing.
+  // An empty file has no lines: the filter is empty and offers everything.
   ASSERT_TRUE(mctest::WriteFile(dir.file("preferences.ini"), ""));
   EXPECT_EQ(ReadUserProfiles(dir.file("preferences.ini"), lines), 0);
   EXPECT_TRUE(lines.IsEmpty());
+}
+
+// The chooser lists the shipped profiles by file name; the names are chosen so that this
+// is the alphabetical order of the English names (the format words lead them).
+TEST(SideBarProfileFiles, ShippedFilesListInTheOrderOfTheirEnglishNames) {
+  const wxArrayString paths = ListProfileFiles(wxString(MC_RESOURCES_DIR) + "/profile", "*.pf");
+  ASSERT_GE(paths.GetCount(), 17u);
+  std::vector<wxString> names;
+  for (const wxString& path : paths) {
+    CProfileFromFile profile;
+    ASSERT_TRUE(profile.SetProfileFile(path)) << path;
+    names.push_back(profile.GetProfileName(true));
+  }
+  std::vector<wxString> sorted = names;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const wxString& a, const wxString& b) { return a.CmpNoCase(b) < 0; });
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(names[i], sorted[i]) << "entry " << i << ", " << Names(paths)[i];
+  }
 }
 
 TEST(SideBarChooser, EntryTextAndCustomEntry) {

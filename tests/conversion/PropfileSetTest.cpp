@@ -189,13 +189,13 @@ TEST_F(SideBarTest, StartUpOffersTheShippedProfilesAndHandsTheDefaultOn) {
   const std::vector<std::string> entries = Entries(bar->m_pProfileCombo);
   ASSERT_EQ(entries.size(), 18u);  // 17 profiles in file-name order, then the custom entry
   EXPECT_EQ(entries.front(), "3G2 Mobile Phone  (*.3g2)");
-  EXPECT_EQ(entries[7], "iPod Video  (*.mp4)");
+  EXPECT_EQ(entries[8], "iPod Video  (*.mp4)");
   EXPECT_EQ(entries.back(), "Custom...");
   EXPECT_EQ(bar->m_arrProfiles.size(), 17u);
 
   // No "last_profile": the first profile whose name contains "ipod".
   EXPECT_EQ(SelectedText(), "iPod Video  (*.mp4)");
-  EXPECT_EQ(bar->m_nCurSel, 7);
+  EXPECT_EQ(bar->m_nCurSel, 8);
   ASSERT_NE(frame->current, nullptr);
   EXPECT_EQ(frame->current, bar->m_pCurProfile);
   EXPECT_EQ(frame->current->GetProfileName(true), "iPod Video");
