@@ -142,8 +142,9 @@ long wxHyrExecute(const wxString& program, const wxString& arguments, HyrRedirec
   };
   if (program.empty() || !process) return fail("no program given");
 #ifndef NDEBUG
-  // Debug builds only: in normal builds the command reaches the user in the log window,
-  // and standard error stays quiet.
+  // Debug builds only: normal builds write nothing per job to standard error. The command
+  // itself is shown nowhere else; the log window holds only what the encoder writes to
+  // its standard error.
   wxLogDebug("Launching: %s%s", program, arguments);
 #endif
 

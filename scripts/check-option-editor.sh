@@ -10,8 +10,8 @@
 # Two 60 s clips are added and both rows selected; on the advanced tab the divider is
 # dragged down and up, the list scrolled, the "Start time" field opened and 00:00:10 typed, the "Video bit rate"
 # choice list opened and 1024 picked, "Audio bit rate" given 24 through its custom
-# entry; then Convert starts both rows and the encoder
-# command lines (the program's "Launching:" debug lines) are printed. It leaves
+# entry; then Convert starts both rows and the encoders' argument vectors (read from
+# /proc/<pid>/cmdline of the bundle's running vexo processes) are printed. It leaves
 # numbered screenshots to be looked at; it asserts nothing.
 set -uo pipefail
 
@@ -36,11 +36,12 @@ WIDTH=$(echo "$info" | sed -n 's/.*Width: *//p')
 HEIGHT=$(echo "$info" | sed -n 's/.*Height: *//p')
 echo "== main window $main at $wx,$wy size ${WIDTH}x$HEIGHT, display $DISPLAY"
 
-# Places in the client area, from the default skin at its size (880 x 660) and the
-# default fonts: the media list's add and convert buttons and its first two rows, the
-# side bar's advanced tab, the option rows (24 px apart from the first category row),
-# the comment pane's header strip.
-at() { xdotool mousemove --sync $((wx + $1)) $((wy + $2)); }
+# Places under the menu bar (24 px high), from the default skin at its size (880 x 660)
+# and the default fonts: the media list's add and convert buttons and its first two
+# rows, the side bar's advanced tab, the option rows (24 px apart from the first category
+# row), the comment pane's header strip.
+menu=24
+at() { xdotool mousemove --sync $((wx + $1)) $((wy + menu + $2)); }
 click() { at "$1" "$2"; xdotool click 1; }
 option_y() { echo $((54 + 24 * $1)); }
 option_x=620
@@ -137,9 +138,27 @@ click 581 "$(option_y 3)"  # Video expanded again
 sleep 0.5
 
 echo "== convert both rows: what the encoders get"
+# The argument vector of every running encoder of the work copy's bundle, one line each,
+# arguments shell-quoted.
+encoder_argvs() {
+  local exe p
+  exe=$(realpath "$work/Morrowclip.app/Contents/MacOS/vexo")
+  for p in /proc/[0-9]*; do
+    [ "$(readlink "$p/exe" 2>/dev/null)" = "$exe" ] || continue
+    tr '\0' '\n' <"$p/cmdline" 2>/dev/null | while IFS= read -r arg; do printf '%q ' "$arg"; done
+    echo
+  done
+}
 click 392 38
-sleep 3
-grep -o 'Launching: .*' "$work/program.log" | sed "s|$work|<work>|g"
+declare -A seen=()
+for _ in $(seq 200); do  # up to 20 s, until both rows' encoders were seen
+  while IFS= read -r line; do [ -n "$line" ] && seen[$line]=1; done < <(encoder_argvs)
+  [ "${#seen[@]}" -ge 2 ] && break
+  sleep 0.1
+done
+echo "   ${#seen[@]} encoder(s) seen"
+printf '%s\n' "${!seen[@]}" | sort | sed "s|$work|<work>|g"
+sleep 2
 click 60 118
 sleep 0.5
 click 543 622
