@@ -1,5 +1,7 @@
 #include "conversion/JobQueue.h"
 
+#include <algorithm>
+
 #include <wx/defs.h>
 #include <wx/filefn.h>
 #include <wx/utils.h>
@@ -149,28 +151,35 @@ void CJobQueue::StopRows(bool selectedOnly) {
 }
 
 void CJobQueue::OnTimer() {
-  for (const JobQueueRow& row : m_pHost->GetQueueRows()) {
+  const std::vector<JobQueueRow> rows = m_pHost->GetQueueRows();
+  TickCache tick;
+  tick.rows = &rows;
+  m_pTick = &tick;
+  for (const JobQueueRow& row : rows) {
     MediaItemData* record = row.record;
     if (!record) continue;
     HyrRedir* redir = record->m_pRedir;
     switch (record->m_nState) {
       case ES_WAITING:
-        if (wxFileExists(record->m_strSource)) StartNewConvertProcess(record);
+        // Without a free slot (or a profile) nothing would start: the source is not
+        // looked at. A row whose source is missing stays waiting.
+        if (m_nRunning < m_nMaxProcess && record->m_pProfile && wxFileExists(record->m_strSource))
+          StartNewConvertProcess(record);
         break;
       case ES_RESUMING:
         if (redir && redir->ResumeChildProcess())
           record->m_nState = ES_ENCODING;
         else if (redir && !redir->IsChildRunning())
-          TerminateProcessHandler(redir);  // it ended while paused: no resume can come
+          EndJob(row, redir);  // it ended while paused: no resume can come
         break;
       case ES_ENCODING:
       case ES_PAUSED:
         if (!redir) break;
         if (!redir->IsChildRunning()) {
-          TerminateProcessHandler(redir);
+          EndJob(row, redir);
         } else if (!wxFileExists(record->m_strSource)) {
           redir->TerminateChildProcess();
-          TerminateProcessHandler(redir);
+          EndJob(row, redir);
         }
         break;
       default:
@@ -178,9 +187,21 @@ void CJobQueue::OnTimer() {
     }
     RefreshItemStatus(row);
   }
-  if (IsEncoding(true)) {
-    const double total = GetSessionLeftTime();
-    long percent = total < 0.01 ? 0 : static_cast<long>(GetSessionEncodingTime() * 100 / total);
+  m_pTick = nullptr;
+
+  // The busy state and the gauge's two sums, in one pass.
+  MediaRowStates states;
+  states.reserve(rows.size());
+  double encoded = 0, total = 0;
+  for (const JobQueueRow& row : rows) {
+    const MediaItemData* record = row.record;
+    if (!record) continue;
+    states.push_back({record->m_nState, row.selected});
+    if (record->m_pRedir) encoded += record->m_pRedir->m_dTime;
+    if (record->m_pProfile) total += FullDuration(*record);
+  }
+  if (IsEncodingRows(states, true)) {
+    long percent = total < 0.01 ? 0 : static_cast<long>(encoded * 100 / total);
     if (percent > 100) percent = 100;
     if (percent < 0) percent = 0;
     m_pHost->ShowGauge(static_cast<int>(percent));
@@ -189,6 +210,10 @@ void CJobQueue::OnTimer() {
     m_pHost->WriteStatusText(wxString());
     StopTimer();
   }
+}
+
+void CJobQueue::StartQueuedJobs() {
+  if (m_bTicking && IsEncoding(true)) OnTimer();
 }
 
 void CJobQueue::OnJobEnded() {
@@ -212,7 +237,11 @@ JobQueueRow CJobQueue::FindProcessIndex(HyrRedir* redir) {
 }
 
 int CJobQueue::TerminateProcessHandler(HyrRedir* redir) {
-  const JobQueueRow row = FindProcessIndex(redir);
+  EndJob(FindProcessIndex(redir), redir);
+  return 0;
+}
+
+void CJobQueue::EndJob(const JobQueueRow& row, HyrRedir* redir) {
   if (MediaItemData* record = row.record) {
     const int code = redir->m_nExitCode;
     if (code == 0) {
@@ -226,13 +255,18 @@ int CJobQueue::TerminateProcessHandler(HyrRedir* redir) {
         wxRemoveFile(record->m_strTarget);
     }
     if (m_nRunning > 0) --m_nRunning;
+    if (m_pTick) {  // its target is no longer held
+      auto& held = m_pTick->targets;
+      held.erase(std::remove_if(held.begin(), held.end(),
+                                [record](const auto& t) { return t.first == record; }),
+                 held.end());
+    }
     RefreshItemStatus(row);
   }
   if (m_nRunning <= 0) {
     if (!IsEncoding(true)) m_pHost->SetButtonStateImage(false);
     if (m_nMaxProcess >= m_nPendingMax) m_nMaxProcess = m_nPendingMax;
   }
-  return 0;
 }
 
 void CJobQueue::RefreshItemStatus(const JobQueueRow& row) {
@@ -293,6 +327,29 @@ std::vector<wxString> CJobQueue::TargetsInUse(const MediaItemData* record) {
   return taken;
 }
 
+EncodeCommandInput JobCommandInput(const MediaItemData& record) {
+  CProfile* profile = record.m_pProfile;  // its getters are not const
+  EncodeCommandInput in;
+  in.strOptions = profile->GetOptionString();
+  profile->GetSizeDirect(in.nProfileWidth, in.nProfileHeight);
+  const VideoStreamInfoArray& video = record.m_fileInfo.arrVideo;
+  in.bHasVideo = video.GetCount() > 0;
+  if (in.bHasVideo) {
+    in.nVideoWidth = video.Item(0).nWidth;
+    in.nVideoHeight = video.Item(0).nHeight;
+  }
+  in.dProfileStart = profile->GetStartTime() / 1000000.0;
+  in.nStartOffset = record.m_nStartOffset;
+  in.nFileDuration = record.m_nDuration;
+  in.dLength = profile->GetDuration() / 1000000.0;
+  in.strSource = record.m_strSource;
+  in.strTarget = record.m_strTarget;
+  in.strFormat = profile->GetFormatString();
+  in.strExt = profile->GetDefExt();
+  in.dFrameRate = profile->GetFrameRate();
+  return in;
+}
+
 void CJobQueue::StartNewConvertProcess(MediaItemData* record) {
   if (!record || !record->m_pProfile || m_nRunning >= m_nMaxProcess) return;
   ++m_nRunning;
@@ -302,34 +359,40 @@ void CJobQueue::StartNewConvertProcess(MediaItemData* record) {
   record->SetRedir(redir);
   record->m_nState = ES_ENCODING;
 
-  const wxString folder = PrepareOutputFolder(settings::OutputDir(), g_pref.m_strAppName);
+  // Read once per tick (and once for a start outside a tick).
+  TickCache single;
+  TickCache& tick = m_pTick ? *m_pTick : single;
+  if (!tick.configRead) {
+    tick.folder = PrepareOutputFolder(settings::OutputDir(), g_pref.m_strAppName);
+    tick.arch = settings::RunArch();
+    tick.configRead = true;
+  }
+  const wxString& folder = tick.folder;
   std::lock_guard<std::mutex> lock(m_mutex);
   CProfile* profile = record->m_pProfile;
+  std::vector<wxString> taken;
+  if (m_pTick) {
+    if (!tick.targetsGathered) {
+      for (const JobQueueRow& row : *tick.rows)
+        if (row.record && row.record != record && IsJobActive(row.record->m_nState) &&
+            !row.record->m_strTarget.empty())
+          tick.targets.emplace_back(row.record, row.record->m_strTarget);
+      tick.targetsGathered = true;
+    }
+    for (const auto& held : tick.targets)
+      if (held.first != record) taken.push_back(held.second);
+  } else {
+    taken = TargetsInUse(record);
+  }
   record->m_strTarget = ChooseTargetName(folder, profile->m_strName, profile->GetDefExt(),
-                                         record->m_strSource, m_bOverwrite, TargetsInUse(record));
+                                         record->m_strSource, m_bOverwrite, taken);
+  if (m_pTick) tick.targets.emplace_back(record, record->m_strTarget);
   const wxString program = g_pref.GetAppRunDir() + "/vexo";
 
-  EncodeCommandInput in;
-  in.strOptions = profile->GetOptionString();
-  profile->GetSizeDirect(in.nProfileWidth, in.nProfileHeight);
-  const VideoStreamInfoArray& video = record->m_fileInfo.arrVideo;
-  in.bHasVideo = video.GetCount() > 0;
-  if (in.bHasVideo) {
-    in.nVideoWidth = video.Item(0).nWidth;
-    in.nVideoHeight = video.Item(0).nHeight;
-  }
-  in.dProfileStart = profile->GetStartTime() / 1000000.0;
-  in.nStartOffset = record->m_nStartOffset;
-  in.nFileDuration = record->m_nDuration;
-  in.dLength = profile->GetDuration() / 1000000.0;
-  in.strSource = record->m_strSource;
-  in.strTarget = record->m_strTarget;
-  in.strFormat = profile->GetFormatString();
-  in.strExt = profile->GetDefExt();
-  in.dFrameRate = profile->GetFrameRate();
+  const EncodeCommandInput in = JobCommandInput(*record);
   double start = 0;
   const wxString arguments = BuildEncodeArguments(in, &start);
-  const wxString arch = settings::RunArch();
+  const wxString& arch = tick.arch;
 
   if (in.strFormat == "psp") {
     m_pThumbRedir = std::make_unique<HyrRedir>();

@@ -16,8 +16,14 @@
 
 #include <wx/string.h>
 
+#include "conversion/EncoderCommand.h"
+
 class HyrRedir;
 class MediaItemData;
+
+// The encoder command-line input of the job of `record`: its profile's values, the
+// probed video size, its trim offset, source and target. The record has a profile.
+EncodeCommandInput JobCommandInput(const MediaItemData& record);
 
 // One row of the list as the queue sees it.
 struct JobQueueRow {
@@ -77,8 +83,16 @@ class CJobQueue {
   void OnFileStopSelected();
   // Stop all; false when the user declined.
   bool StopEncoding();
-  // The timer tick.
+  // The timer tick. It walks the rows once: a waiting row's source is looked at only
+  // while a job slot is free, the configuration is read and the targets in use are
+  // gathered once (and only when a job starts), and the busy state and the gauge
+  // come from one pass over the rows after the walk.
   void OnTimer();
+  // The first tick of an encode command, run at once when the command left rows
+  // waiting, resuming or encoding, so that the first jobs start at the click rather
+  // than one timer period later; the timer goes on as before. The host calls it
+  // right after OnBnClickedEncode and OnFileEncodeSelected.
+  void StartQueuedJobs();
   // A job's end was reported: while the queue runs, tick now rather than at the
   // next timer period, so a free job slot does not stay idle. GUI thread.
   void OnJobEnded();
@@ -121,6 +135,21 @@ class CJobQueue {
   bool AskReencode(bool selectedOnly);
   // The targets held by running jobs other than `record`'s.
   std::vector<wxString> TargetsInUse(const MediaItemData* record);
+  // Ends the job of `row`, whose record holds `redir` (see TerminateProcessHandler).
+  void EndJob(const JobQueueRow& row, HyrRedir* redir);
+
+  // What a tick reads once: the configuration values of a job start and the targets
+  // of the active jobs, gathered at the tick's first start and kept up to date as
+  // jobs start and end during that tick. Lives for one OnTimer call.
+  struct TickCache {
+    const std::vector<JobQueueRow>* rows = nullptr;
+    bool configRead = false;
+    wxString folder;  // the prepared destination folder
+    wxString arch;    // the run architecture
+    bool targetsGathered = false;
+    std::vector<std::pair<const MediaItemData*, wxString>> targets;
+  };
+  TickCache* m_pTick = nullptr;  // set while OnTimer runs
 
   JobQueueHost* m_pHost;
   std::mutex m_mutex;  // from the target-name search until the job has started

@@ -87,6 +87,12 @@ bool CMediaListWnd::IsSelectedEncoding(bool activeOnly) const {
 void CMediaListWnd::OnBnClickedEncode(wxCommandEvent&) {
   Queue().SetOverwrite(m_bOverwrite);
   Queue().OnBnClickedEncode();
+  StartQueuedJobs();
+}
+
+void CMediaListWnd::StartQueuedJobs() {
+  Queue().StartQueuedJobs();
+  FollowSelectedRunner();
 }
 
 void CMediaListWnd::OnBnClickedStop(wxCommandEvent&) { StopEncoding(); }
@@ -96,6 +102,7 @@ bool CMediaListWnd::StopEncoding() { return Queue().StopEncoding(); }
 void CMediaListWnd::OnFileEncodeSelected(wxCommandEvent&) {
   Queue().SetOverwrite(m_bOverwrite);
   Queue().OnFileEncodeSelected();
+  StartQueuedJobs();
 }
 
 void CMediaListWnd::OnFilePauseSelected(wxCommandEvent&) { Queue().OnFilePauseSelected(); }

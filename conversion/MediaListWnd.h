@@ -107,6 +107,9 @@ class CMediaListWnd : public CSkinPanel {
   // One pass of the queue: at the timer, or at once when a job's end was reported
   // (`jobEnded`); then the selected row's outputs follow a newly started run.
   void TickQueue(bool jobEnded);
+  // After an encode command: the queue's first tick at once (the jobs start at the
+  // click), then the selected row's outputs follow a newly started run.
+  void StartQueuedJobs();
   // Stop all; false when the user declined.
   bool StopEncoding();
   // Column 4 of a row: its state text, or its percentage while encoding or resuming.

@@ -353,6 +353,41 @@ TEST_F(JobQueueTest, ShutdownLeavesNoEncoderAlive) {
   EXPECT_TRUE(TickUntil([&] { return !Alive(pa) && !Alive(pb); }, 5s));
 }
 
+// A long list: 500 rows of which 2 run at the limit 2. The first tick starts the
+// first two rows; the others wait. When one job finishes, exactly the next waiting
+// row starts, skipping a waiting row whose source has vanished, which stays waiting.
+TEST_F(JobQueueTest, FiveHundredRowsTheEndOfOneJobStartsExactlyTheNextWaitingOne) {
+  MediaItemData* first = AddRow("row0.txt", "echo\n");  // ends once told on its input
+  for (int i = 1; i < 500; ++i) AddRow("row" + std::to_string(i) + ".txt", "hang\n");
+  auto rec = [&](int i) { return m_host.m_records[i].get(); };
+  m_queue->OnBnClickedEncode();
+  m_queue->StartQueuedJobs();  // the first tick, at the click
+  EXPECT_EQ(rec(0)->m_nState, ES_ENCODING);
+  EXPECT_EQ(rec(1)->m_nState, ES_ENCODING);
+  EXPECT_EQ(CountState(ES_ENCODING), 2);
+  EXPECT_EQ(CountState(ES_WAITING), 498);
+  EXPECT_EQ(Text(rec(499)), g_language.GetString(104));
+  m_queue->OnTimer();  // no slot free: nothing changes
+  EXPECT_EQ(CountState(ES_ENCODING), 2);
+
+  wxRemoveFile(rec(2)->m_strSource);
+  ASSERT_TRUE(first->m_pRedir->WriteChildStdIn("done\n"));
+  ASSERT_TRUE(m_host.WaitForEnds(1));
+  m_queue->OnJobEnded();
+  EXPECT_EQ(rec(0)->m_nState, ES_FINISHED);
+  EXPECT_EQ(rec(1)->m_nState, ES_ENCODING);
+  EXPECT_EQ(rec(2)->m_nState, ES_WAITING);  // its source is gone: it waits
+  EXPECT_EQ(Text(rec(2)), g_language.GetString(104));
+  EXPECT_EQ(rec(3)->m_nState, ES_ENCODING);
+  EXPECT_EQ(CountState(ES_ENCODING), 2);
+  EXPECT_EQ(CountState(ES_WAITING), 497);
+  EXPECT_EQ(m_queue->m_nRunning, 2);
+  m_queue->OnTimer();
+  EXPECT_EQ(rec(4)->m_nState, ES_WAITING);
+  EXPECT_EQ(CountState(ES_ENCODING), 2);
+  EXPECT_EQ(m_host.m_timerMs, CJobQueue::kBusyPeriodMs);
+}
+
 // Column 4 and the gauge from given positions, without processes.
 TEST_F(JobQueueTest, PercentagesAndGauge) {
   MediaItemData* a = AddRow("a.txt", "", 100);

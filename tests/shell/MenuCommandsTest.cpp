@@ -306,8 +306,10 @@ TEST_F(MenuTest, EachCommandReachesItsHandler) {
   Post(MenuItemId(ids::ID_FILE_REMOVE));
   ASSERT_EQ(List()->GetItemCount(), 2);
 
-  // The selection commands, then all rows; the timer that would start jobs is stopped
+  // The selection commands, then all rows; with the job limit 0 no encoder starts (an
+  // encode command runs the queue's first tick at once), and the timer is stopped
   // after every command.
+  List()->Queue().m_nMaxProcess = 0;
   Select(0);
   Post(MenuItemId(ids::ID_FILE_ENCODE_SELECTED));
   List()->m_pTimer->Stop();

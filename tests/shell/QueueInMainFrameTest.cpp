@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include <wx/gauge.h>
@@ -170,6 +172,51 @@ TEST(QueueInMainFrame, ThreeFilesUnderLimitTwoEncodeToPlayableFiles) {
   }
   EXPECT_TRUE(wxFileExists(record(1)->m_strTarget));  // the partial file stays
   EXPECT_FALSE(list->IsEncoding(false));
+
+  frame->Destroy();
+  mctest::RunLoopUntil([] { return GetMainFrm() == nullptr; });
+  ASSERT_EQ(chdir("/"), 0);
+}
+
+// The encode button starts the first jobs within its own click, without waiting for
+// a timer period: both rows run when the click has been handled (the time it took is
+// printed; speed itself is the queue benchmark's business).
+TEST(QueueInMainFrame, TheClickStartsTheFirstJobsAtOnce) {
+  mctest::TempDir dir;
+  const std::string resources = mctest::EnterShellBundle(dir.path());
+  ASSERT_FALSE(resources.empty());
+  const std::string runDir = dir.path() + "/Morrowclip.app/Contents/MacOS";
+  ASSERT_EQ(mctest::Run("mkdir -p " + mctest::ShellQuote(runDir) + " && cp " MC_BUNDLE_DIR
+                        "/Contents/MacOS/vexo " + mctest::ShellQuote(runDir)),
+            0);
+  g_pref.PutString("OutputDir", wxString::FromUTF8(dir.file("out")), "Preferences");
+  g_pref.PutString("ProgressNum", "2", "Preferences");
+  g_pref.PutString("RunArch", "i386", "ARCH");
+  const char* names[] = {"a.avi", "b.avi", "c.avi"};
+  for (const char* name : names) ASSERT_TRUE(mctest::MakeClip(dir.file(name), 1, "-c:v mpeg4 -c:a mp2"));
+
+  CMainFrame* frame = new CMainFrame("Morrowclip");
+  frame->Show();
+  CMediaListWnd* list = frame->m_pMediaListWnd;
+  wxArrayString paths;
+  for (const char* name : names) paths.Add(wxString::FromUTF8(dir.file(name).c_str()));
+  list->AddFiles(paths);
+  ASSERT_EQ(list->GetItemCount(), 3);
+  const std::vector<wxTreeItemId> rows = list->GetRows();
+  auto state = [&](size_t i) { return list->GetMediaItemData(rows[i])->m_nState; };
+
+  wxCommandEvent encode(wxEVT_BUTTON, ids::IDC_ENCODE);
+  const auto t0 = std::chrono::steady_clock::now();
+  list->GetEventHandler()->ProcessEvent(encode);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  std::printf("click to the first two encoder starts: %.1f ms\n", ms);
+  EXPECT_EQ(state(0), ES_ENCODING);
+  EXPECT_EQ(state(1), ES_ENCODING);
+  EXPECT_EQ(state(2), ES_WAITING);
+  EXPECT_GT(list->GetMediaItemData(rows[0])->m_pRedir->m_nPid, 0);
+  EXPECT_TRUE(mctest::RunLoopUntil(
+      [&] { return state(0) == ES_FINISHED && state(1) == ES_FINISHED && state(2) == ES_FINISHED; },
+      60000));
 
   frame->Destroy();
   mctest::RunLoopUntil([] { return GetMainFrm() == nullptr; });
