@@ -1,11 +1,14 @@
 // Adding many files to the media list: time per file through CMediaListWnd::AddFiles
 // (probe, row, layout and paint) next to a bare in-process FFmpeg open plus stream
-// analysis of the same files, and the heap held per row.
+// analysis of the same files, and the heap held per row beside the process's peak
+// resident size. Each time is the median (min to max) of several passes.
 //
-// Usage (needs a display, e.g. xvfb-run): add-files [count] [seconds-per-clip]
+// Usage (needs a display, e.g. xvfb-run): add-files [count] [seconds-per-clip] [passes]
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +47,21 @@ double Ms(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+struct Spread {
+  double median, min, max;
+};
+Spread Of(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return {v[v.size() / 2], v.front(), v.back()};
+}
+
+// The process's peak resident size so far, in KiB.
+long PeakRssKiB() {
+  rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
 size_t HeapInUse() {
   malloc_trim(0);
   return mallinfo2().uordblks;
@@ -62,6 +80,7 @@ void Drain() {
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
   const std::string seconds = argc > 2 ? argv[2] : "1";
+  const int passes = std::max(1, argc > 3 ? std::atoi(argv[3]) : 5);
   const fs::path work = fs::temp_directory_path() / ("mc-add-files-" + std::to_string(getpid()));
   fs::create_directories(work);
 
@@ -78,10 +97,10 @@ int main(int argc, char** argv) {
     paths.Add(wxString::FromUTF8(p.string().c_str()));
   }
 
-  // Bare FFmpeg: open, analyse, close; the first pass only warms the file cache.
+  // Bare FFmpeg: open, analyse, close; a first pass only warms the file cache.
   av_log_set_level(AV_LOG_ERROR);
-  double bareMs = 0;
-  for (int pass = 0; pass < 4; ++pass) {
+  std::vector<double> bareMs;
+  for (int pass = 0; pass <= passes; ++pass) {
     const auto b0 = Clock::now();
     for (const wxString& p : paths) {
       AVFormatContext* ic = nullptr;
@@ -90,20 +109,18 @@ int main(int argc, char** argv) {
         avformat_close_input(&ic);
       }
     }
-    const double ms = Ms(b0, Clock::now());
-    if (pass == 1 || (pass > 1 && ms < bareMs)) bareMs = ms;  // best of the warm passes
+    if (pass > 0) bareMs.push_back(Ms(b0, Clock::now()));
   }
 
   // The probe alone, through the media library.
-  double probeMs = 0;
-  for (int pass = 0; pass < 3; ++pass) {
+  std::vector<double> probeMs;
+  for (int pass = 0; pass < passes; ++pass) {
     const auto p0 = Clock::now();
     for (const wxString& p : paths) {
       _HyrFileInfo info;
       GetAVFileInfo(p, info);
     }
-    const double ms = Ms(p0, Clock::now());
-    if (pass == 0 || ms < probeMs) probeMs = ms;
+    probeMs.push_back(Ms(p0, Clock::now()));
   }
 
   wxApp::SetInstance(new BenchApp);
@@ -137,10 +154,10 @@ int main(int argc, char** argv) {
                 (double(h1) - double(h0)) / count / 1024.0);
     for (CProfile* c : clones) delete c;
   }
-  // Best of three fills of an empty list; the heap is measured on the last one.
-  double listMs = 0;
+  // Fills of an empty list; the heap is measured on the last one.
+  std::vector<double> listMs;
   size_t heap0 = 0, heap1 = 0;
-  for (int pass = 0; pass < 3; ++pass) {
+  for (int pass = 0; pass < passes; ++pass) {
     list->GetListCtrl()->DeleteAllItems();
     Drain();
     heap0 = HeapInUse();
@@ -150,20 +167,27 @@ int main(int argc, char** argv) {
     Drain();
     list->GetListCtrl()->Refresh();
     list->GetListCtrl()->Update();
-    const double ms = Ms(l0, Clock::now());
+    listMs.push_back(Ms(l0, Clock::now()));
     heap1 = HeapInUse();
-    if (pass == 0 || ms < listMs) listMs = ms;
   }
 
-  const double perFile = listMs / count;
-  const double perBare = bareMs / count;
-  std::printf("files: %d (%s s AVI MPEG-4 + MP2 each)\n", list->GetItemCount(), seconds.c_str());
-  std::printf("AddFiles (probe, row, layout, paint): %.3f ms per file\n", perFile);
-  std::printf("bare FFmpeg open + stream analysis:   %.3f ms per file\n", perBare);
-  std::printf("GetAVFileInfo alone:                  %.3f ms per file\n", probeMs / count);
-  std::printf("ratio: %.2f (target at most 2.0)\n", perFile / perBare);
-  std::printf("heap per row: %.1f KiB (target under 16 KiB)\n",
-              (static_cast<double>(heap1) - static_cast<double>(heap0)) / count / 1024.0);
+  auto perFile = [&](const std::vector<double>& ms) {
+    const Spread s = Of(ms);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.3f ms per file (%.3f to %.3f)", s.median / count,
+                  s.min / count, s.max / count);
+    return std::string(buf);
+  };
+  std::printf("files: %d (%s s AVI MPEG-4 + MP2 each), medians (min to max) of %d passes\n",
+              list->GetItemCount(), seconds.c_str(), passes);
+  std::printf("AddFiles (probe, row, layout, paint): %s\n", perFile(listMs).c_str());
+  std::printf("bare FFmpeg open + stream analysis:   %s\n", perFile(bareMs).c_str());
+  std::printf("GetAVFileInfo alone:                  %s\n", perFile(probeMs).c_str());
+  std::printf("ratio of the medians: %.2f (target at most 2.0)\n",
+              Of(listMs).median / Of(bareMs).median);
+  std::printf("heap per row: %.1f KiB (target under 16 KiB); peak resident size %.1f MiB\n",
+              (static_cast<double>(heap1) - static_cast<double>(heap0)) / count / 1024.0,
+              PeakRssKiB() / 1024.0);
 
   frame->Destroy();
   Drain();

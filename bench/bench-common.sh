@@ -11,6 +11,9 @@ timed() {
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+# The smallest and the largest of the numbers on standard input: "min to max".
+spread() { sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo " to " hi }'; }
+
 psnr() {  # average PSNR of the video of $1 against the source; "n/a" without video
   if [ -z "$(ffprobe -v error -select_streams v -show_entries stream=index -of csv=p=0 "$1")" ]; then
     echo "n/a"; return

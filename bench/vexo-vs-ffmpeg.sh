@@ -2,8 +2,10 @@
 # Compares vexo with the ffmpeg command line on the same FFmpeg libraries, with equal
 # settings, on one generated 1280x720, 30 s, 30 fps clip with stereo audio.
 # Run by hand (never in CI):   bench/vexo-vs-ffmpeg.sh [build folder] [runs per tool]
-# For each case it prints the median wall-time, CPU-time and peak-memory ratios
-# vexo/ffmpeg, both outputs' sizes and their PSNR against the source.
+# The runs alternate which program goes first. For each case it prints the median
+# wall time, CPU time and peak memory of both with their spread (min to max) and the
+# ratios of the medians vexo/ffmpeg, both outputs' sizes and their PSNR against the
+# source.
 set -euo pipefail
 
 BUILD=${1:-build}
@@ -33,25 +35,34 @@ run_case() {
   local name=$1 ext=$2 vexo_args=$3 ffmpeg_args=$4
   local vout="$WORK/vexo.$ext" fout="$WORK/ffmpeg.$ext"
   : >"$WORK/v.txt"; : >"$WORK/f.txt"
-  for ((i = 0; i < RUNS; i++)); do  # alternate, so that both see the same machine load
+  run_vexo() {
     # shellcheck disable=SC2086
     timed "$VEXO" -y $vexo_args -t 0.00 -i "$SRC" "$vout" >>"$WORK/v.txt"
+  }
+  run_ffmpeg() {
     # shellcheck disable=SC2086
     timed ffmpeg -nostdin -v error -y -i "$SRC" $ffmpeg_args "$fout" >>"$WORK/f.txt"
+  }
+  for ((i = 0; i < RUNS; i++)); do  # alternate who goes first: both meet the same load
+    if ((i % 2 == 0)); then run_vexo; run_ffmpeg; else run_ffmpeg; run_vexo; fi
   done
   local vw vc vm fw fc fm
   vw=$(cut -d' ' -f1 "$WORK/v.txt" | median); fw=$(cut -d' ' -f1 "$WORK/f.txt" | median)
   vc=$(cut -d' ' -f2 "$WORK/v.txt" | median); fc=$(cut -d' ' -f2 "$WORK/f.txt" | median)
   vm=$(cut -d' ' -f3 "$WORK/v.txt" | median); fm=$(cut -d' ' -f3 "$WORK/f.txt" | median)
+  field() { cut -d' ' -f"$2" "$WORK/$1.txt" | spread; }
   printf '%s\n' "$name"
-  printf '  wall   vexo %6.2f s  ffmpeg %6.2f s  ratio %.3f\n' "$vw" "$fw" "$(echo "$vw / $fw" | bc -l)"
-  printf '  cpu    vexo %6.2f s  ffmpeg %6.2f s  ratio %.3f\n' "$vc" "$fc" "$(echo "$vc / $fc" | bc -l)"
-  printf '  memory vexo %6d kB ffmpeg %6d kB ratio %.3f\n' "$vm" "$fm" "$(echo "$vm / $fm" | bc -l)"
+  printf '  wall   vexo %6.2f s (%s)  ffmpeg %6.2f s (%s)  ratio %.3f\n' \
+    "$vw" "$(field v 1)" "$fw" "$(field f 1)" "$(echo "$vw / $fw" | bc -l)"
+  printf '  cpu    vexo %6.2f s (%s)  ffmpeg %6.2f s (%s)  ratio %.3f\n' \
+    "$vc" "$(field v 2)" "$fc" "$(field f 2)" "$(echo "$vc / $fc" | bc -l)"
+  printf '  memory vexo %6d kB (%s)  ffmpeg %6d kB (%s)  ratio %.3f\n' \
+    "$vm" "$(field v 3)" "$fm" "$(field f 3)" "$(echo "$vm / $fm" | bc -l)"
   printf '  size   vexo %9d B  ffmpeg %9d B\n' "$(stat -c %s "$vout")" "$(stat -c %s "$fout")"
   printf '  PSNR   vexo %s dB  ffmpeg %s dB\n' "$(psnr "$vout")" "$(psnr "$fout")"
 }
 
-echo "vexo vs ffmpeg, $RUNS runs each, medians; $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "vexo vs ffmpeg, $RUNS runs each, alternating, medians (min to max); $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 run_case "MPEG-4 + AAC in MP4, 2000/128 kbit/s" mp4 \
   "-vcodec mpeg4 -b 2000 -acodec aac -ab 128 -s 1280x720" \
   "-c:v mpeg4 -b:v 2000k -c:a aac -b:a 128k -s 1280x720"

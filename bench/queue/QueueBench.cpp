@@ -1,10 +1,14 @@
-// Job queue against running the encoder directly: N generated 5 s clips converted
-// through the queue (its timer tick every 250 ms, and a tick at each job's end) with the
-// job limit 2 and then 4, and the same encoder commands run directly 2 or 4 at a
-// time. Prints the wall times, their ratio, and the queue process's own CPU time
-// against the encoders' CPU time.
-//   queue [count] [seconds] [rounds] [size]   run from the build folder (uses
-//   Morrowclip.app's vexo); medians over the rounds, queue and direct alternating.
+// Job queue against running the encoder directly: N generated clips converted through
+// the queue (its timer tick every 250 ms, a tick at each job's end, and whatever the
+// encode command itself starts) at each job limit, and the same encoder commands run
+// directly that many at a time. Every round is printed; the rounds alternate which side
+// runs first, so a change of the machine's load meets both. Per round and as medians
+// over the rounds (with min and max): the wall times and their ratio, the queue
+// process's own CPU time per job (all its threads, and the GUI thread's alone, which
+// runs the queue) and against the encoders' CPU time, the GUI thread's stat() calls
+// per job, and the time from the encode click to the first encoder start.
+//   queue [count] [seconds] [rounds] [size] [limits]   run from the build folder (uses
+//   Morrowclip.app's vexo); limits as a list, e.g. "2,4" (the default) or "4".
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -13,7 +17,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +27,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "conversion/EncoderCommand.h"
 #include "conversion/EncodingState.h"
 #include "conversion/HyrRedir.h"
 #include "conversion/JobQueue.h"
@@ -28,6 +35,12 @@
 #include "conversion/MediaProbe.h"
 #include "conversion/ProfileFromFile.h"
 #include "foundation/AppPref.h"
+
+// The GUI thread's file-status calls (StatCount.c).
+extern "C" {
+void mc_stat_count_start(void);
+long mc_stat_count_stop(void);
+}
 
 namespace {
 
@@ -37,10 +50,18 @@ class Host : public JobQueueHost {
  public:
   std::vector<JobQueueRow> GetQueueRows() override {
     std::vector<JobQueueRow> rows;
+    rows.reserve(records.size());
     for (auto& r : records) rows.push_back({r.get(), r.get(), false});
     return rows;
   }
-  void SetRowStateText(void*, const wxString&) override {}
+  // Column 4 is written right after a row's turn in a tick: the first one written for
+  // an encoding row marks the first encoder start.
+  void SetRowStateText(void* item, const wxString&) override {
+    if (!firstStartSeen && static_cast<MediaItemData*>(item)->m_nState == ES_ENCODING) {
+      firstStartSeen = true;
+      firstStart = Clock::now();
+    }
+  }
   int AskUser(const wxString&, const wxString&, long, bool) override { return wxYES; }
   void StopPreview() override {}
   void SetButtonStateImage(bool) override {}
@@ -68,7 +89,25 @@ class Host : public JobQueueHost {
   std::mutex mutex;
   std::condition_variable wake;
   bool ended = false;
+  bool firstStartSeen = false;
+  Clock::time_point firstStart;
 };
+
+// The first tick at the click, as the media list window runs it after the encode
+// command; a queue without that step starts its first jobs at the first timer tick.
+template <typename Q>
+auto FirstTick(Q& queue, int) -> decltype(queue.StartQueuedJobs(), void()) {
+  queue.StartQueuedJobs();
+}
+template <typename Q>
+void FirstTick(Q&, long) {}
+
+// CPU time of the calling thread, in seconds.
+double ThreadCpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
 
 double CpuSeconds(int who) {
   rusage u;
@@ -76,32 +115,29 @@ double CpuSeconds(int who) {
   return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-double Median(std::vector<double> v) {
+struct Spread {
+  double median, min, max;
+};
+Spread Of(std::vector<double> v) {
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  return {v[v.size() / 2], v.front(), v.back()};
+}
+std::string Show(const Spread& s, const char* format) {
+  char buf[128];
+  const std::string f = std::string(format) + " (" + format + " to " + format + ")";
+  std::snprintf(buf, sizeof buf, f.c_str(), s.median, s.min, s.max);
+  return buf;
 }
 
-// Keeps the command lines the runners launch (logged at the debug level).
-class LaunchLog : public wxLog {
- public:
-  std::vector<wxString> commands;
-
- protected:
-  void DoLogRecord(wxLogLevel, const wxString& msg, const wxLogRecordInfo&) override {
-    if (msg.StartsWith("Launching: ")) commands.push_back(msg.Mid(11));
-  }
-};
-
 struct QueueRun {
-  double wall = 0, selfCpu = 0, childCpu = 0;
+  double wall = 0, selfCpu = 0, guiCpu = 0, childCpu = 0, firstStartMs = 0;
+  long stats = 0;
   int finished = 0;
-  std::vector<wxString> directArgs;  // the same command lines, to a second target
 };
 
-// The clips through the queue with the job limit `limit`.
-QueueRun RunQueue(const std::vector<std::string>& clips, const wxString& profile, int limit) {
-  Host host;
-  CJobQueue queue(&host, limit);
+std::vector<std::unique_ptr<MediaItemData>> MakeRecords(const std::vector<std::string>& clips,
+                                                        const wxString& profile) {
+  std::vector<std::unique_ptr<MediaItemData>> records;
   for (const std::string& clip : clips) {
     auto r = std::make_unique<MediaItemData>();
     r->m_strSource = clip;
@@ -109,17 +145,24 @@ QueueRun RunQueue(const std::vector<std::string>& clips, const wxString& profile
     r->m_nDuration = r->m_fileInfo.nSecond + 60 * r->m_fileInfo.nMinute;
     r->m_pProfile = new CProfileFromFile(profile);
     r->m_pProfile->m_strName = wxString(clip).AfterLast('/').BeforeLast('.');
-    host.records.push_back(std::move(r));
+    records.push_back(std::move(r));
   }
+  return records;
+}
+
+// The clips through the queue with the job limit `limit`.
+QueueRun RunQueue(const std::vector<std::string>& clips, const wxString& profile, int limit) {
+  Host host;
+  CJobQueue queue(&host, limit);
+  host.records = MakeRecords(clips, profile);
   queue.m_bOverwrite = true;
   QueueRun run;
-  LaunchLog log;
-  wxLog* previous = wxLog::SetActiveTarget(&log);
-  const wxLogLevel level = wxLog::GetLogLevel();
-  wxLog::SetLogLevel(wxLOG_Debug);
   const double selfBefore = CpuSeconds(RUSAGE_SELF), childBefore = CpuSeconds(RUSAGE_CHILDREN);
+  const double guiBefore = ThreadCpuSeconds();
+  mc_stat_count_start();
   const auto start = Clock::now();
-  queue.OnBnClickedEncode();
+  queue.OnBnClickedEncode();  // the click
+  FirstTick(queue, 0);
   while (host.periodMs > 0) {
     if (host.WaitForTickOrEnd())
       queue.OnJobEnded();
@@ -127,20 +170,26 @@ QueueRun RunQueue(const std::vector<std::string>& clips, const wxString& profile
       queue.OnTimer();
   }
   run.wall = std::chrono::duration<double>(Clock::now() - start).count();
+  run.stats = mc_stat_count_stop();
+  run.guiCpu = ThreadCpuSeconds() - guiBefore;
   run.selfCpu = CpuSeconds(RUSAGE_SELF) - selfBefore;
   run.childCpu = CpuSeconds(RUSAGE_CHILDREN) - childBefore;
-  wxLog::SetActiveTarget(previous);
-  wxLog::SetLogLevel(level);
+  run.firstStartMs =
+      host.firstStartSeen ? std::chrono::duration<double, std::milli>(host.firstStart - start).count() : -1;
   for (auto& r : host.records) run.finished += r->m_nState == ES_FINISHED;
-  // Exactly the command lines the queue ran, each to a second target.
-  const wxString program = g_pref.GetAppRunDir() + "/vexo";
-  for (wxString command : log.commands) {
-    command = command.Mid(program.length());
-    command.RemoveLast();  // the closing quote of the target
-    run.directArgs.push_back(command + ".direct.mp4\"");
-  }
   queue.Shutdown();
   return run;
+}
+
+// The queue's command lines for the clips, each to a second target.
+std::vector<wxString> DirectArguments(const std::vector<std::string>& clips, const wxString& profile,
+                                      const wxString& folder) {
+  std::vector<wxString> args;
+  for (auto& r : MakeRecords(clips, profile)) {
+    r->m_strTarget = folder + "/" + r->m_pProfile->m_strName + ".direct.mp4";
+    args.push_back(BuildEncodeArguments(JobCommandInput(*r)));
+  }
+  return args;
 }
 
 // The same commands run directly, `limit` at a time; the wall time.
@@ -170,7 +219,13 @@ int main(int argc, char** argv) {
   const double seconds = argc > 2 ? std::atof(argv[2]) : 5;
   const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
   const std::string size = argc > 4 ? argv[4] : "320x240";
-  wxLog::SetLogLevel(wxLOG_Info);  // the direct runs' command lines stay quiet
+  std::vector<int> limits;
+  {
+    std::istringstream in(argc > 5 ? argv[5] : "2,4");
+    std::string item;
+    while (std::getline(in, item, ',')) limits.push_back(std::atoi(item.c_str()));
+  }
+  wxLog::SetLogLevel(wxLOG_Info);
   g_pref.m_strAppName = "Morrowclip";
   const std::string work = "/tmp/mc-queue-bench";
   std::system(("rm -rf " + work + " && mkdir -p " + work + "/out").c_str());
@@ -179,28 +234,55 @@ int main(int argc, char** argv) {
   std::vector<std::string> clips;
   for (int i = 0; i < count; ++i) {
     const std::string clip = work + "/clip" + std::to_string(i) + ".avi";
-    const std::string cmd = "ffmpeg -v error -y -f lavfi -i testsrc=d=" + std::to_string(seconds) +
+    const std::string cmd = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc=d=" + std::to_string(seconds) +
                             ":s=" + size + ":r=25 -f lavfi -i sine=d=" + std::to_string(seconds) +
                             " -c:v mpeg4 -c:a mp2 " + clip;
     if (std::system(cmd.c_str()) != 0) return 1;
     clips.push_back(clip);
   }
   const wxString profile = g_pref.GetAppBuddleDir() + "/profile/mpeg4_mp4.pf";
-  for (int limit : {2, 4}) {
-    // Queue and direct runs alternate, so a change of the machine's load meets both.
-    std::vector<double> queueWall, directWall, cpuShare;
+  const std::vector<wxString> direct = DirectArguments(clips, profile, work + "/out");
+  double load = 0;
+  getloadavg(&load, 1);
+  std::printf("%d clips of %.1f s at %s, %d rounds; %u cores, load %.1f\n", count, seconds,
+              size.c_str(), rounds, std::thread::hardware_concurrency(), load);
+  for (int limit : limits) {
+    std::vector<double> queueWall, directWall, ratio, cpuShare, cpuPerJob, guiPerJob, statsPerJob,
+        firstStart;
     int finished = count;
     for (int round = 0; round < rounds; ++round) {
+      const bool queueFirst = round % 2 == 0;
+      double d = 0;
+      if (!queueFirst) d = RunDirect(direct, limit);
       const QueueRun run = RunQueue(clips, profile, limit);
+      if (queueFirst) d = RunDirect(direct, limit);
       finished = std::min(finished, run.finished);
       queueWall.push_back(run.wall);
+      directWall.push_back(d);
+      ratio.push_back(run.wall / d);
       cpuShare.push_back(100 * run.selfCpu / run.childCpu);
-      directWall.push_back(RunDirect(run.directArgs, limit));
+      cpuPerJob.push_back(1000 * run.selfCpu / count);
+      guiPerJob.push_back(1000 * run.guiCpu / count);
+      statsPerJob.push_back(double(run.stats) / count);
+      firstStart.push_back(run.firstStartMs);
+      std::printf("limit %d round %d (%s first): queue %.2f s, direct %.2f s, ratio %.3f; "
+                  "queue CPU %.2f ms per job (GUI thread %.3f ms), %.2f%% of the encoders'; "
+                  "%.1f stat() per job "
+                  "(%ld); first start %.1f ms after the click; %d/%d finished\n",
+                  limit, round + 1, queueFirst ? "queue" : "direct", run.wall, d, run.wall / d,
+                  cpuPerJob.back(), guiPerJob.back(), cpuShare.back(), statsPerJob.back(), run.stats,
+                  run.firstStartMs, run.finished, count);
+      std::fflush(stdout);
     }
-    const double q = Median(queueWall), d = Median(directWall);
-    std::printf("limit %d: %d/%d finished in every round; median of %d rounds: queue %.2f s, "
-                "direct %.2f s, ratio %.3f; queue process CPU %.2f%% of the encoders'\n",
-                limit, finished, count, rounds, q, d, q / d, Median(cpuShare));
+    std::printf("limit %d, medians (min to max) over %d rounds, %d/%d finished in every round:\n"
+                "  queue %s s, direct %s s, ratio %s\n"
+                "  queue CPU per job %s ms, GUI thread %s ms, %s%% of the encoders'\n"
+                "  stat() per job %s; first start %s ms after the click\n",
+                limit, rounds, finished, count, Show(Of(queueWall), "%.2f").c_str(),
+                Show(Of(directWall), "%.2f").c_str(), Show(Of(ratio), "%.3f").c_str(),
+                Show(Of(cpuPerJob), "%.2f").c_str(), Show(Of(guiPerJob), "%.3f").c_str(),
+                Show(Of(cpuShare), "%.2f").c_str(),
+                Show(Of(statsPerJob), "%.1f").c_str(), Show(Of(firstStart), "%.1f").c_str());
   }
   return 0;
 }

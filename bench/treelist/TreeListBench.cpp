@@ -1,8 +1,12 @@
-// Timing of the tree-list control with a media-list sized load: 10,000 rows appended
-// under a hidden root, one layout, one full paint of a 600 x 400 view, 100 scroll steps,
-// and the memory a row costs beyond its texts. Run by hand on a display (Xvfb will do):
-//   treelist            prints the figures
-//   treelist --show S   then keeps the window on screen for S seconds (for a screenshot)
+// Timing of the tree-list control with a media-list sized load: N rows (10,000 unless
+// given) appended under a hidden root, one layout, the first paint after it, one full
+// paint of a 600 x 400 view, 100 scroll steps, and the memory a row costs beyond its
+// texts. The whole run is repeated; each figure is printed as the median (min to max)
+// over the runs. Run by hand on a display (Xvfb will do):
+//   treelist [rows] [--runs R]   prints the figures (R = 5 unless given)
+//   treelist [rows] --show S     then scrolls to the middle row, selects three rows
+//                                around it and keeps the window up S seconds (for a
+//                                screenshot)
 #include <malloc.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -23,7 +27,6 @@ using namespace mctl;
 
 namespace {
 
-const int kRows = 10000;
 const long kMediaStyle = wxTR_HAS_BUTTONS | wxTR_NO_LINES | wxTR_MULTIPLE | wxTR_HIDE_ROOT |
                          wxTR_FULL_ROW_HIGHLIGHT;
 
@@ -78,13 +81,34 @@ class PaintTimer : public wxEvtHandler {
   double last = 0;
 };
 
+struct RunFigures {
+  double append, texts, layout, firstPaint, fullHandler, fullFlush, stepHandler, stepFlush;
+  long fullPaints, stepPaints;
+  double rowBytes;
+};
+
 class BenchApp : public wxApp {
  public:
   bool OnInit() override {
-    long show = 0;
-    if (argc >= 3 && wxString(argv[1]) == "--show") wxString(argv[2]).ToLong(&show);
+    long rows = 10000, runs = 5, show = 0;
+    for (int i = 1; i < argc; ++i) {
+      const wxString a = argv[i];
+      if (a == "--runs" && i + 1 < argc) wxString(argv[++i]).ToLong(&runs);
+      else if (a == "--show" && i + 1 < argc) wxString(argv[++i]).ToLong(&show);
+      else a.ToLong(&rows);
+    }
+    if (show > 0) runs = 1;
+    std::vector<RunFigures> figures;
+    for (long run = 0; run < runs; ++run)
+      figures.push_back(Run(static_cast<int>(rows), run + 1 == runs ? show : 0));
+    Print(static_cast<int>(rows), figures);
+    return false;  // no main loop: the figures are printed
+  }
 
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Tree list, 10,000 rows");
+ private:
+  RunFigures Run(int kRows, long show) {
+    RunFigures f{};
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::Format("Tree list, %d rows", kRows));
     frame->SetClientSize(600, 419);  // header 18 + gap 1 + a 600 x 400 item window
     auto* list = new wxTreeListCtrl(frame, 1001, wxPoint(0, 0), wxSize(600, 419), kMediaStyle);
     frame->Show();
@@ -101,6 +125,7 @@ class BenchApp : public wxApp {
 
     // Memory of the texts alone, built the way a row builds them: what the text arrays
     // allocate (their own objects, which live inside the rows, are not counted).
+    size_t textBytes = 0;
     {
       std::vector<wxArrayString> texts(kRows);
       const size_t heap0 = HeapInUse();
@@ -109,7 +134,7 @@ class BenchApp : public wxApp {
         texts[i].Add(RowName(i));
         for (int j = 1; j < 5; ++j) texts[i].Add(wxString());
       }
-      textBytes_ = HeapInUse() - heap0;
+      textBytes = HeapInUse() - heap0;
     }
 
     const size_t heap1 = HeapInUse();
@@ -118,8 +143,8 @@ class BenchApp : public wxApp {
     rows.reserve(kRows);
     for (int i = 0; i < kRows; ++i) rows.push_back(list->AppendItem(root, RowName(i)));
     auto t1 = std::chrono::steady_clock::now();
-    const size_t rowBytes = HeapInUse() - heap1;
-    const double appendMs = Ms(t1 - t0);
+    f.rowBytes = double(HeapInUse() - heap1 - textBytes) / kRows;
+    f.append = Ms(t1 - t0);
 
     t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kRows; ++i) {
@@ -130,13 +155,17 @@ class BenchApp : public wxApp {
       if (i % 5 == 0) list->SetImageFlag(rows[i], 4);
     }
     t1 = std::chrono::steady_clock::now();
-    const double textMs = Ms(t1 - t0);
+    f.texts = Ms(t1 - t0);
 
     t0 = std::chrono::steady_clock::now();
     main->CalculatePositions();
     main->AdjustMyScrollbars();
     t1 = std::chrono::steady_clock::now();
-    const double layoutMs = Ms(t1 - t0);
+    f.layout = Ms(t1 - t0);
+    // The first paint after the layout, the paint handler alone.
+    main->Refresh();
+    main->Update();
+    f.firstPaint = timer->last;
     Pump(200);  // the idle pass: the layout is clean, so it only repaints
 
     const long paints0 = main->GetPaintCount();
@@ -144,9 +173,9 @@ class BenchApp : public wxApp {
     main->Refresh();
     main->Update();
     t1 = std::chrono::steady_clock::now();
-    const double paintMs = Ms(t1 - t0);
-    const long fullPaints = main->GetPaintCount() - paints0;
-    const double paintHandlerMs = timer->last;
+    f.fullFlush = Ms(t1 - t0);
+    f.fullPaints = main->GetPaintCount() - paints0;
+    f.fullHandler = timer->last;
 
     std::vector<double> steps, handler;
     const long paints1 = main->GetPaintCount();
@@ -158,45 +187,51 @@ class BenchApp : public wxApp {
       steps.push_back(Ms(t1 - t0));
       handler.push_back(timer->last);
     }
-    const long scrollPaints = main->GetPaintCount() - paints1;
-    double sum = 0, hsum = 0;
-    for (double s : steps) sum += s;
-    for (double s : handler) hsum += s;
+    f.stepPaints = main->GetPaintCount() - paints1;
     std::sort(steps.begin(), steps.end());
     std::sort(handler.begin(), handler.end());
-
-    std::printf("rows                         %d\n", kRows);
-    std::printf("append (AppendItem)          %.1f ms\n", appendMs);
-    std::printf("set 4 more texts per row     %.1f ms\n", textMs);
-    std::printf("layout (positions, sizes)    %.1f ms\n", layoutMs);
-    std::printf("full paint 600 x 400         paint handler %.2f ms; with the toolkit's "
-                "flush %.2f ms (%ld paint events)\n",
-                paintHandlerMs, paintMs, fullPaints);
-    std::printf("scroll step, paint handler   mean %.2f ms, median %.2f ms, max %.2f ms\n",
-                hsum / handler.size(), handler[handler.size() / 2], handler.back());
-    std::printf("scroll step, with the flush  mean %.2f ms, median %.2f ms, max %.2f ms "
-                "(%ld paint events for 100 steps)\n",
-                sum / steps.size(), steps[steps.size() / 2], steps.back(), scrollPaints);
-    std::printf("memory per row beyond texts  %.0f bytes (row %.0f, texts %.0f)\n",
-                double(rowBytes - textBytes_) / kRows, double(rowBytes) / kRows,
-                double(textBytes_) / kRows);
-    std::fflush(stdout);
+    f.stepHandler = handler[handler.size() / 2];
+    f.stepFlush = steps[steps.size() / 2];
 
     if (show > 0) {
-      main->Scroll(0, 0);
-      wxArrayTreeItemIds none;
-      list->SelectItem(rows[3]);
-      list->SelectItem(rows[6], rows[3], false);
-      list->SelectItem(rows[9], wxTreeItemId(), false);
+      // The middle of the list: rows around it selected, the middle one at the top.
+      const int mid = kRows / 2;
+      list->SelectItem(rows[mid + 1]);
+      list->SelectItem(rows[mid + 4], rows[mid + 1], false);
+      list->SelectItem(rows[mid + 7], wxTreeItemId(), false);
+      int ux = 0, uy = 0;
+      main->GetScrollPixelsPerUnit(&ux, &uy);
+      main->Scroll(0, uy > 0 ? mid * main->GetLineHeight() / uy : 0);
       Pump(static_cast<int>(show * 1000));
     }
     main->PopEventHandler(true);
     frame->Destroy();
-    return false;  // no main loop: the figures are printed
+    Pump(50);
+    return f;
   }
 
- private:
-  size_t textBytes_ = 0;
+  static void Print(int rows, const std::vector<RunFigures>& runs) {
+    auto show = [&](const char* what, double RunFigures::*field, const char* unit) {
+      std::vector<double> v;
+      for (const RunFigures& r : runs) v.push_back(r.*field);
+      std::sort(v.begin(), v.end());
+      std::printf("%-34s %8.2f %s  (%.2f to %.2f)\n", what, v[v.size() / 2], unit, v.front(),
+                  v.back());
+    };
+    std::printf("rows %d, %zu runs; medians (min to max)\n", rows, runs.size());
+    show("append (AppendItem)", &RunFigures::append, "ms");
+    show("set 4 more texts per row", &RunFigures::texts, "ms");
+    show("layout (positions, sizes)", &RunFigures::layout, "ms");
+    show("first paint after the layout", &RunFigures::firstPaint, "ms");
+    show("full paint, paint handler", &RunFigures::fullHandler, "ms");
+    show("full paint, with the flush", &RunFigures::fullFlush, "ms");
+    show("scroll step, paint handler", &RunFigures::stepHandler, "ms");
+    show("scroll step, with the flush", &RunFigures::stepFlush, "ms");
+    show("memory per row beyond texts", &RunFigures::rowBytes, "B");
+    std::printf("paint events: %ld for the full paint, %ld for 100 scroll steps\n",
+                runs.back().fullPaints, runs.back().stepPaints);
+    std::fflush(stdout);
+  }
 };
 
 }  // namespace
