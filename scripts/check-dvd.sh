@@ -162,4 +162,4 @@ for f in "$work"/out/*; do
   errors=$(ffmpeg -nostdin -v error -i "$f" -f null - 2>&1)
   echo "   decode errors: ${errors:-none}"
 done
-grep -c "X Window System error" "$work/program.log" | sed 's/^/   X errors in the program log: /'
+echo "   X errors in the program log: $(grep -c "X Window System error" "$work/program.log")"

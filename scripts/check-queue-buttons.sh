@@ -50,12 +50,16 @@ ini=$res/skin/default/skin_imac.ini
 key() { sed -n "/^\[$1\]/,/^\[/s/^$2=//p" "$ini" | head -1 | tr -d '\r'; }
 B=$(key Main BorderSpace) T=$(key Main TopSpace) MX=$(key Main MiddleSpaceX) MY=$(key Main MiddleSpaceY)
 PWW=$(key Main PlayerWndWidth) BS=$(key Main BottomSpace) SH=$(key Main StatusHeight)
+# Without a window manager the window is the skin's client area plus the menu bar above it.
+menu=$((win_h - $(key Main Height)))
+[ "$menu" -ge 0 ] || menu=0
+echo "   menu bar: $menu px"
 LM=$(key MediaList LeftMargin) RM=$(key MediaList RightMargin) SP=$(key MediaList ButtonSpacing)
 EXTRA=$(key MediaList BtnExtraWidth)
 img_w() { identify -format '%w' "$res/skin/default/$1"; }
 BW=$(($(img_w encode_normal.bmp) + EXTRA)) BH=$(identify -format '%h' "$res/skin/default/encode_normal.bmp")
 LW=$((win_w - PWW - MX - 2 * B))
-btn_y=$((win_y + T + 1 + BH / 2))
+btn_y=$((win_y + menu + T + 1 + BH / 2))
 add_x=$((win_x + B + LM + BW / 2))
 trim_left=$((LW - RM - BW))
 stop_left=$((trim_left - BW - SP))
@@ -67,7 +71,7 @@ log_x=$((win_x + win_w - PWW - B - MX - LB + LB / 2))
 log_y=$((win_y + win_h - BS - SH + MY + 10))
 # Rows: the list is at (1, 78) in the media list; the header and the row pitch
 # below are measured with the default font.
-row_y() { echo $((win_y + T + 78 + 31 + $1 * 24)); }
+row_y() { echo $((win_y + menu + T + 78 + 31 + $1 * 24)); }
 row_x=$((win_x + B + 60))
 
 n=0
