@@ -135,6 +135,10 @@ void video_refresh_timer(VideoState* is) {
     }
   }
   PictureSlot& vp = is->pictq;
+  // The first picture is due when it is shown: counting from the open instead would
+  // show the next pictures at 10 ms intervals until the timer caught up, each replacing
+  // the last before a window could paint it.
+  if (!is->frame_timer_started.exchange(true)) is->frame_timer = NowSeconds();
   const double due_at = is->frame_timer;
   is->video_current_pts = vp.pts;
   is->video_current_pts_time = av_gettime_relative();

@@ -40,8 +40,6 @@ void (*seek_trace)(int64_t target_us) = nullptr;
 
 namespace {
 
-double NowSeconds() { return av_gettime_relative() / 1000000.0; }
-
 // Waits up to `ms` or until the playback is asked to end.
 void WaitOrAbort(VideoState* is, int ms) {
   std::unique_lock<std::mutex> lock(is->abort_mutex);
@@ -359,7 +357,7 @@ int stream_component_open(VideoState* is, int stream_index) {
       is->raw_picture_size = n > 0 ? n : 0;
     }
     is->frame_last_delay = 0.04;
-    is->frame_timer = NowSeconds();
+    is->frame_timer_started = false;
     is->video_current_pts_time = av_gettime_relative();
     is->videoq.init();
     is->video_stream = stream_index;

@@ -119,6 +119,9 @@ struct VideoState {
 
   // Video.
   double frame_timer = 0;                     // (refresh) s, when the next picture is due
+  // False from the video stream's open until its first picture is shown, which starts
+  // the frame timer (so the time spent opening and decoding is never caught up).
+  std::atomic<bool> frame_timer_started{false};
   double frame_last_pts = 0;                  // (refresh)
   double frame_last_delay = 0.04;             // (refresh)
   double video_clock = 0;                     // (video) predicted pts of the next picture

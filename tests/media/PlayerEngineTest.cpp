@@ -7,7 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <vector>
+
+extern "C" {
+#include <libavutil/time.h>
+}
 
 #include "media/PlayerEngine.h"
 #include "tests/media/PlayerTestSupport.h"
@@ -27,6 +32,19 @@ double PositionLagOver(int ms) {
   return (avp_get_cur_pos() - pos) - MsSince(t0) / 1000;
 }
 
+// True when the position keeps pace with the time that passes, within 0.12 s over a
+// window of `ms`. A loaded machine can hold the refresh thread back for one window, so
+// up to three are measured; a playback running at the wrong pace misses all of them.
+::testing::AssertionResult PositionKeepsPace(int ms) {
+  std::string lags;
+  for (int i = 0; i < 3; ++i) {
+    const double lag = PositionLagOver(ms);
+    if (std::fabs(lag) <= 0.12) return ::testing::AssertionSuccess();
+    lags += " " + std::to_string(lag);
+  }
+  return ::testing::AssertionFailure() << "position lag over " << ms << " ms, s:" << lags;
+}
+
 TEST(PlayerEngine, AudioAndVideoFilePlaysPicturesAndAdvances) {
   Playback p;
   ASSERT_TRUE(p.Start(clips().av));
@@ -36,7 +54,7 @@ TEST(PlayerEngine, AudioAndVideoFilePlaysPicturesAndAdvances) {
   EXPECT_GE(is->video_stream, 0);
   EXPECT_GE(is->audio_stream, 0);
   EXPECT_EQ(avp_get_length(), 4);
-  EXPECT_NEAR(PositionLagOver(400), 0, 0.12);
+  EXPECT_TRUE(PositionKeepsPace(400));
   EXPECT_TRUE(StopWasPrompt(p.Stop()));
   EXPECT_EQ(avp_get_cur_pos(), 0);
   EXPECT_EQ(avp_get_length(), 0);
@@ -65,7 +83,7 @@ TEST(PlayerEngine, VideoOnlyFilePlaysWithoutAudio) {
   ASSERT_TRUE(p.Start(clips().videoOnly));
   ASSERT_TRUE(WaitFor([&] { return p.SurfaceHasPicture(); }, 2000));
   EXPECT_EQ(avp::cur_stream->audio_stream, -1);
-  EXPECT_NEAR(PositionLagOver(300), 0, 0.12);
+  EXPECT_TRUE(PositionKeepsPace(300));
   EXPECT_EQ(avp_get_length(), 6);
 }
 
@@ -95,6 +113,48 @@ TEST(PlayerEngine, NamedPipeEndsTheRunAndStopsPromptly) {
   ASSERT_TRUE(p.Start(fifo));
   EXPECT_TRUE(WaitFor([&] { return p.ended(); }, 1000));
   EXPECT_TRUE(StopWasPrompt(p.Stop()));
+}
+
+// The frame timer starts with the first picture shown, not when the video stream
+// opens. Here the refresh loop starts 300 ms after the open, as after a slow first
+// decode: a timer counted from the open would then be 300 ms behind, and the next
+// pictures would follow 10 ms apart until it caught up, each replacing the last before
+// a window could paint it.
+TEST(PlayerEngine, TheFirstPictureShownStartsTheFrameTimer) {
+  struct Picture {
+    double pts, due, shown;
+  };
+  static std::mutex m;
+  static std::vector<Picture> pictures;
+  pictures.clear();
+  avp::display_trace = [](double pts, double due, double shown) {
+    std::lock_guard<std::mutex> lock(m);
+    pictures.push_back({pts, due, shown});
+  };
+  double heldUntil = 0;  // engine time (s) when the refresh loop was let start
+  bool openedDuringHold = false;
+  Playback p;
+  ASSERT_TRUE(p.Start(clips().av, 160, 120, [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    openedDuringHold = avp::cur_stream && avp::cur_stream->video_stream >= 0;
+    heldUntil = av_gettime_relative() / 1e6;
+  }));
+  ASSERT_TRUE(openedDuringHold);
+  const bool enough = WaitFor([&] {
+    std::lock_guard<std::mutex> lock(m);
+    return pictures.size() >= 6;
+  }, 4000);
+  avp::display_trace = nullptr;
+  ASSERT_TRUE(enough);
+  std::lock_guard<std::mutex> lock(m);
+  EXPECT_EQ(pictures[0].pts, 0);
+  EXPECT_GE(pictures[0].due, heldUntil) << "the first picture is due when it is shown";
+  for (size_t i = 1; i < 6; ++i) {
+    // 25 fps: each due 40 ms after the one before, and none shown ahead of its time
+    // (a load on the machine makes them later, never earlier).
+    EXPECT_NEAR(pictures[i].due - pictures[i - 1].due, 0.04, 0.001) << "picture " << i;
+    EXPECT_GE(pictures[i].shown, pictures[i].due - 0.002) << "picture " << i;
+  }
 }
 
 TEST(PlayerEngine, SeekLandsWithinOneGopOfTheTarget) {
@@ -265,7 +325,7 @@ TEST(PlayerEngine, WithoutASoundDeviceTheVideoPlaysSilently) {
   ASSERT_NE(s, nullptr);
   ASSERT_TRUE(WaitFor([&] { return p.SurfaceHasPicture(); }, 2000));
   EXPECT_EQ(avp::cur_stream->audio_stream, -1);
-  EXPECT_NEAR(PositionLagOver(300), 0, 0.12);
+  EXPECT_TRUE(PositionKeepsPace(300));
   EXPECT_TRUE(StopWasPrompt(p.Stop()));
 }
 
