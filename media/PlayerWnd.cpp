@@ -263,6 +263,9 @@ void CPlayerWnd::OnPlaybackRequest(wxThreadEvent& event) {
       m_pSlider->SetValue(event.GetInt());
       break;
     case kPlaybackStop:
+      // The end rule's stop follows at once the refresh that drew the last picture,
+      // without a repaint of its own: that picture is painted before the stop.
+      m_pVideoPanel->PaintNow();
       StopPreview();
       break;
   }

@@ -31,6 +31,13 @@ class SDLPanel : public wxPanel {
   // handler shows the surface (or black without one).
   void OnRefreshFrame(wxCommandEvent& event);
   void OnPaint(wxPaintEvent& event);
+  // Paints the surface as it stands now, before returning (GUI thread). The end of a
+  // playback uses it so that the picture drawn last is shown before the panel turns
+  // black.
+  void PaintNow() {
+    Refresh(false);
+    Update();
+  }
   // Invalidates the whole panel; nothing in the program calls it.
   void RedrawFrame() { Refresh(true); }
 

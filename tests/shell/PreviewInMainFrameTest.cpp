@@ -4,7 +4,12 @@
 // the folder button and the layout. Clicks and slider events are posted to the
 // windows; HOME is a temporary folder. Built with AddressSanitizer over the player and
 // the engine.
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+
 #include "PreviewTestFrame.h"
+#include "media/PlayerRules.h"
 
 namespace {
 
@@ -30,8 +35,21 @@ TEST(PreviewInMainFrame, PlaysPausesSeeksAndStops) {
   // Pause holds the position and the slider, and asks for no repaints; Play resumes.
   f.Click(ids::IDC_PAUSE);
   EXPECT_TRUE(f.player->IsPaused());
-  f.Idle(100);
-  const double held = avp_get_cur_pos();
+  // A picture decoded before the pause may still be shown, and the slider value of the
+  // last position may still be on its way: wait until the slider shows the whole
+  // percent of the engine's position, and that position has stood for 150 ms.
+  double held = -1;
+  auto settled = std::chrono::steady_clock::now();
+  ASSERT_TRUE(mctest::RunLoopUntil([&] {
+    const double pos = avp_get_cur_pos();
+    const auto now = std::chrono::steady_clock::now();
+    if (pos != held) {
+      held = pos;
+      settled = now;
+    }
+    return f.player->GetSlider()->GetValue() == NextRefreshStep(pos, avp_get_length(), -1).value &&
+           now - settled >= std::chrono::milliseconds(150);
+  }, 3000));
   const int heldValue = f.player->GetSlider()->GetValue();
   static int paints = 0;
   paints = 0;
@@ -128,6 +146,48 @@ TEST(PreviewInMainFrame, EndsJustAfterTheTruncatedLengthAndPlaysAStreamWithoutLe
   EXPECT_FALSE(f.player->IsPaused());
   f.Click(ids::IDC_STOP);
   f.ExpectCleanIdle("raw stream");
+}
+
+// The end rule posts the stop instead of a repaint after the refresh that drew the last
+// picture: that picture still reaches the screen before the panel turns black.
+TEST(PreviewInMainFrame, PaintsTheLastPictureBeforeTheEnd) {
+  struct Trace {
+    std::mutex lock;
+    std::vector<double> shown, copied;  // the engine's draws, the panel's surface copies
+  };
+  static Trace trace;
+  trace.shown.clear();
+  trace.copied.clear();
+  avp::display_trace = [](double, double, double shown) {
+    std::lock_guard<std::mutex> lock(trace.lock);
+    trace.shown.push_back(shown);
+  };
+  SDLPanel::paint_trace = [](double copied, double) {
+    std::lock_guard<std::mutex> lock(trace.lock);
+    trace.copied.push_back(copied);
+  };
+  PreviewFrame f({clips().shortClip});
+  size_t drawnAtStop = 0;  // pictures drawn when the GUI thread takes the end's stop
+  auto onStop = [&](wxThreadEvent& e) {
+    if (e.GetId() == kPlaybackStop && f.player->GetRun().IsCurrent(e)) {
+      std::lock_guard<std::mutex> lock(trace.lock);
+      drawnAtStop = trace.shown.size();
+    }
+    e.Skip();
+  };
+  f.player->Bind(wxEVT_PLAYBACK_REQUEST, onStop);
+  ASSERT_TRUE(f.PlayAndShow(0));
+  const bool ended = mctest::RunLoopUntil([&] { return f.IsIdle(); }, 3000);
+  f.player->Unbind(wxEVT_PLAYBACK_REQUEST, onStop);
+  avp::display_trace = nullptr;
+  SDLPanel::paint_trace = nullptr;
+  ASSERT_TRUE(ended);
+  std::lock_guard<std::mutex> lock(trace.lock);
+  ASSERT_GE(drawnAtStop, 20u);  // 1 s of the 25 fps clip
+  // Painted: a paint copied the surface after the picture was drawn.
+  const double last = trace.shown[drawnAtStop - 1];
+  EXPECT_TRUE(std::any_of(trace.copied.begin(), trace.copied.end(), [&](double c) { return c >= last; }));
+  f.ExpectCleanIdle("at the end");
 }
 
 TEST(PreviewInMainFrame, PlayIsRefusedWhileARowConvertsWaitsOrResumes) {
