@@ -1,5 +1,5 @@
 // DVD title sets through the "ifo" format against FFmpeg on the same VOB files, run
-// by hand: dvd [seconds] [runs]
+// by hand: dvd [seconds] [runs] [steps] [side]
 //   probe:   ml_open with the probe's settings + stream analysis, against
 //            avformat_open_input("concat:…") + avformat_find_stream_info
 //   reading: every packet through ml_open (engine settings) and FFmpeg's rawvideo/pcm
@@ -9,7 +9,10 @@
 //            wall time, and the PSNR of each output against the decoded VOBs
 // The title (720x480 NTSC, default 120 s) is split into two VOB files at a sector
 // boundary. The sides alternate; medians with the spread (min-max) are printed.
+// `steps` (default "probe,reading,vexo") picks the comparisons; `side` "ours" or
+// "ffmpeg" runs one side only (for a profiler) and prints its times.
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -64,10 +67,18 @@ struct Stat {
 };
 
 void Report(const char* what, const char* unit, double scale, const Stat& ours, const Stat& theirs, double limit) {
-  const double ratio = ours.median() / theirs.median();
-  std::printf("%-8s ours %8.2f %s (%.2f-%.2f)  ffmpeg %8.2f %s (%.2f-%.2f)  ratio %.3f (limit %.2f) %s\n", what,
-              ours.median() * scale, unit, ours.min() * scale, ours.max() * scale, theirs.median() * scale, unit,
-              theirs.min() * scale, theirs.max() * scale, ratio, limit, ratio <= limit ? "ok" : "OVER");
+  if (ours.v.empty() && theirs.v.empty()) return;
+  std::printf("%-8s", what);
+  if (!ours.v.empty())
+    std::printf(" ours %8.2f %s (%.2f-%.2f)", ours.median() * scale, unit, ours.min() * scale, ours.max() * scale);
+  if (!theirs.v.empty())
+    std::printf("  ffmpeg %8.2f %s (%.2f-%.2f)", theirs.median() * scale, unit, theirs.min() * scale,
+                theirs.max() * scale);
+  if (!ours.v.empty() && !theirs.v.empty()) {
+    const double ratio = ours.median() / theirs.median();
+    std::printf("  ratio %.3f (limit %.2f) %s", ratio, limit, ratio <= limit ? "ok" : "OVER");
+  }
+  std::printf("\n");
 }
 
 // Decodes every packet of `ic`'s streams `wanted` (codec parameters per stream) on one thread.
@@ -188,8 +199,11 @@ double Psnr(const std::string& file, const std::string& concat) {
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 120;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+  const std::string steps = argc > 3 ? argv[3] : "probe,reading,vexo";
+  const std::string side = argc > 4 ? argv[4] : "";
+  const auto wanted = [&](const char* step) { return ("," + steps + ",").find(std::string(",") + step + ",") != std::string::npos; };
   const std::string vexo = std::string(MC_BINARY_DIR) + "/Morrowclip.app/Contents/MacOS/vexo";
-  const fs::path dir = fs::temp_directory_path() / "dvd-bench";
+  const fs::path dir = fs::temp_directory_path() / ("dvd-bench-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string mpg = (dir / "title.mpg").string(), out = (dir / "dvd").string();
@@ -221,17 +235,23 @@ int main(int argc, char** argv) {
                                 " -c:v mpeg4 -b:v 2000k -c:a aac -b:a 128k -f mp4 " + Quote(outTheirs);
   for (int r = 0; r < runs; ++r) {
     const bool oursFirst = r % 2 == 0;
-    std::vector<std::function<void()>> steps[2] = {
+    std::vector<std::function<void()>> sides[2] = {
         {[&] { probeOurs.v.push_back(ProbeOurs(ifo)); }, [&] { readOurs.v.push_back(ReadOurs(ifo, &framesOurs)); },
          [&] { vexoOurs.v.push_back(Timed(vexoCmd)); }},
         {[&] { probeTheirs.v.push_back(ProbeFfmpeg(concat)); },
          [&] { readTheirs.v.push_back(ReadFfmpeg(concat, &framesTheirs)); },
          [&] { vexoTheirs.v.push_back(Timed(ffmpegCmd)); }}};
+    static const char* const kSteps[3] = {"probe", "reading", "vexo"};
     for (size_t s = 0; s < 3; ++s) {
-      steps[oursFirst ? 0 : 1][s]();
-      steps[oursFirst ? 1 : 0][s]();
+      if (!wanted(kSteps[s])) continue;
+      if (side != "ffmpeg") sides[oursFirst || side == "ours" ? 0 : 1][s]();
+      if (side != "ours") sides[oursFirst || side == "ffmpeg" ? 1 : 0][s]();
     }
-    std::printf("run %d done\n", r + 1);
+    std::printf("run %d done", r + 1);
+    if (!readOurs.v.empty() || !readTheirs.v.empty())
+      std::printf(": reading ours %.2f s, ffmpeg %.2f s CPU", readOurs.v.empty() ? 0.0 : readOurs.v.back(),
+                  readTheirs.v.empty() ? 0.0 : readTheirs.v.back());
+    std::printf("\n");
     std::fflush(stdout);
   }
   Report("probe", "ms", 1000, probeOurs, probeTheirs, 1.0);
@@ -239,6 +259,10 @@ int main(int argc, char** argv) {
   Report("vexo", "s", 1, vexoOurs, vexoTheirs, 1.10);
   std::printf("decoded frames (pictures + audio frames): ours %lld, ffmpeg %lld\n",
               static_cast<long long>(framesOurs), static_cast<long long>(framesTheirs));
+  if (vexoOurs.v.empty() || vexoTheirs.v.empty()) {
+    fs::remove_all(dir);
+    return 0;
+  }
   const double psnrOurs = Psnr(outOurs, concat), psnrTheirs = Psnr(outTheirs, concat);
   std::printf("PSNR     vexo %.2f dB  ffmpeg %.2f dB  difference %.2f dB (limit 0.2) %s\n", psnrOurs, psnrTheirs,
               psnrOurs - psnrTheirs, std::abs(psnrOurs - psnrTheirs) <= 0.2 ? "ok" : "OVER");
