@@ -212,17 +212,23 @@ int IfoSource::read(AVPacket* pkt) {
       const MlStream& v = streams_[0];
       if (dvd_width_ != v.par->width || dvd_height_ != v.par->height) continue;  // not the stream's size
       const int plane = dvd_width_ * dvd_height_;
-      // Picture packets are all of one size: their buffers come from a pool.
-      if (!picturePool_) picturePool_ = av_buffer_pool_init(plane * 3 / 2 + AV_INPUT_BUFFER_PADDING_SIZE, av_buffer_allocz);
-      AVBufferRef* buf = picturePool_ ? av_buffer_pool_get(picturePool_) : nullptr;
-      if (!buf) return AVERROR(ENOMEM);
       av_packet_unref(pkt);
-      pkt->buf = buf;
-      pkt->data = buf->data;
+      if (AVBufferRef* kept = KeptPicture(plane)) {  // the library's planes, handed over
+        pkt->buf = kept;
+        pkt->data = kept->data;
+      } else {
+        // Picture packets are all of one size: their buffers come from a pool.
+        if (!picturePool_)
+          picturePool_ = av_buffer_pool_init(plane * 3 / 2 + AV_INPUT_BUFFER_PADDING_SIZE, av_buffer_allocz);
+        AVBufferRef* buf = picturePool_ ? av_buffer_pool_get(picturePool_) : nullptr;
+        if (!buf) return AVERROR(ENOMEM);
+        pkt->buf = buf;
+        pkt->data = buf->data;
+        std::memcpy(pkt->data, dvd_frame_.y, plane);
+        std::memcpy(pkt->data + plane, dvd_frame_.u, plane / 4);
+        std::memcpy(pkt->data + plane + plane / 4, dvd_frame_.v, plane / 4);
+      }
       pkt->size = plane * 3 / 2;
-      std::memcpy(pkt->data, dvd_frame_.y, plane);
-      std::memcpy(pkt->data + plane, dvd_frame_.u, plane / 4);
-      std::memcpy(pkt->data + plane + plane / 4, dvd_frame_.v, plane / 4);
       pkt->pts = pkt->dts = static_cast<int64_t>(next_video_pts_);
       pkt->duration = static_cast<int>(1000000.0 / dvd_video_frame_);
       next_video_pts_ += pkt->duration;
@@ -260,6 +266,17 @@ int IfoSource::read(AVPacket* pkt) {
     dvd_video_decoded_ = dvd_frame_.y && dvd_frame_.u && dvd_frame_.v && dvd_width_ && dvd_height_;
     dvd_audio_decoded_ = audio_samples_ && nb_smp_;
   }
+}
+
+AVBufferRef* IfoSource::KeptPicture(int plane) const {
+  if (!api_.TarvelRefFrame) return nullptr;
+  AVBufferRef* kept = api_.TarvelRefFrame(lib_);
+  // Usable as the packet when it holds the planes as the packet lays them out.
+  const uint8_t* y = dvd_frame_.y;
+  if (kept && (kept->data != y || dvd_frame_.u != y + plane || dvd_frame_.v != y + plane + plane / 4 ||
+               kept->size < static_cast<size_t>(plane) * 3 / 2 + AV_INPUT_BUFFER_PADDING_SIZE))
+    av_buffer_unref(&kept);
+  return kept;
 }
 
 int IfoSource::seekUs(int64_t us) {

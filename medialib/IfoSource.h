@@ -56,6 +56,9 @@ class IfoSource : public MlSource {
   bool Interrupted() const;
   bool AddStreams(int width, int height, int sampleRate, int ratio, int outFrameRate);
   void ResetTimeStamps();
+  // The library's block of the waiting picture when it can be the packet as it is
+  // (`plane`: width x height), else null.
+  AVBufferRef* KeptPicture(int plane) const;
 
   const TarvelApi& api_;
   TarvelLib* lib_;

@@ -29,6 +29,9 @@ struct TarvelApi {
   void (*TarvelEndDec)(TarvelLib* lib);
   void (*TarvelSetVolume)(TarvelLib* lib, double volume);
   void (*TarvelSetPPCPreviewMode)(TarvelLib* lib, int mode);
+  // Optional (null: the planes are copied): hands the last picture's planes over
+  // without a copy.
+  AVBufferRef* (*TarvelRefFrame)(TarvelLib* lib) = nullptr;
 };
 
 // The calls of the linked libTarvel.
@@ -38,7 +41,7 @@ inline const TarvelApi& RealTarvelApi() {
       ::TarvelSetPass,        ::TarvelInitDec,           ::TarvelGetSampleFrequency,
       ::TarvelGetRatio,       ::TarvelGetFrameData,      ::TarvelGetTime,  ::TarvelSeek,
       ::TarvelReInit,         ::TarvelEndDec,            ::TarvelSetVolume,
-      ::TarvelSetPPCPreviewMode};
+      ::TarvelSetPPCPreviewMode, ::TarvelRefFrame};
   return api;
 }
 

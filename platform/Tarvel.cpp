@@ -116,6 +116,8 @@ int TarvelGetFrameData(TarvelLib* lib, FRAME* frame, int* width, int* height, sh
   return lib->decoder->GetFrameData(frame, width, height, samples, sampleCount);
 }
 
+AVBufferRef* TarvelRefFrame(TarvelLib* lib) { return lib && lib->decoder ? lib->decoder->RefFrame() : nullptr; }
+
 double TarvelGetTime(TarvelLib* lib) { return lib ? lib->time.load() : 0.0; }
 
 int TarvelSeek(TarvelLib* lib, int sector) { return lib && lib->decoder && lib->decoder->Seek(sector) ? 1 : 0; }

@@ -48,6 +48,7 @@ struct FRAME {
 };
 
 struct TarvelLib;  // one open library instance
+struct AVBufferRef;
 
 // Returns a new handle (null on failure). `folder` is where the library's parts live;
 // this build has nothing to load and ignores it.
@@ -88,6 +89,13 @@ int TarvelGetRatio(TarvelLib* lib);
 // order. Returns 1, or 0 at the end of the chain's data.
 int TarvelGetFrameData(TarvelLib* lib, FRAME* frame, int* width, int* height, short** samples,
                        int* sampleCount);
+// A new reference to the block that holds the planes of the picture the last
+// TarvelGetFrameData call handed out, so that the caller can keep them past the next
+// call without copying them: Y, U and V packed from the block's start (frame.y) and
+// followed by at least 64 zero bytes. Null when that call handed out no picture. The
+// library never writes the block again while a reference lives; the caller releases it
+// with av_buffer_unref, from any thread, also after FreeTarvelLibs.
+AVBufferRef* TarvelRefFrame(TarvelLib* lib);
 // Position on the chain's timeline in seconds: the start of the next picture (or,
 // with samples only, the next sample block). Safe from any thread.
 double TarvelGetTime(TarvelLib* lib);

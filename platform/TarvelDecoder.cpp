@@ -18,7 +18,7 @@ constexpr int kVideoId = 0x1E0;           // the title's one video stream
 constexpr double kJump = 1.0;             // s: a larger time-stamp jump is a discontinuity
 constexpr double kRebase = 0.5;           // s: a navigation pack moving the mapping more re-bases it
 constexpr double kAudioSlack = 0.03;      // s: gaps and overlaps of audio left as they are
-constexpr size_t kMaxPictures = 45;       // decoded pictures queued while samples lag
+constexpr size_t kMaxPictures = 45;       // pictures waiting (compressed or decoded) while samples lag
 constexpr double kMaxAudioLead = 2.0;     // s: samples queued while pictures lag
 constexpr int kNavScan = 1024;            // sectors searched each way for a key picture
 constexpr int kBlocksPerSecond = 30;      // sample blocks handed out per second
@@ -31,7 +31,7 @@ int16_t Scale(int16_t v, double gain) {
 }  // namespace
 
 TarvelDecoder::~TarvelDecoder() {
-  for (Picture& p : pictures_) av_buffer_unref(&p.packed);
+  DropPictures();
   av_buffer_unref(&current_);
   av_buffer_pool_uninit(&packedPool_);
   avcodec_free_context(&vdec_);
@@ -67,7 +67,8 @@ bool TarvelDecoder::Start(const Setup& setup) {
   ps_ = avformat_alloc_context();
   pkt_ = av_packet_alloc();
   frame_ = av_frame_alloc();
-  packedPool_ = av_buffer_pool_init(s_.width * s_.height * 3 / 2, nullptr);
+  // Zeroed once: packing writes the planes only, so the padding stays zero.
+  packedPool_ = av_buffer_pool_init(s_.width * s_.height * 3 / 2 + AV_INPUT_BUFFER_PADDING_SIZE, av_buffer_allocz);
   if (!mpeg || !ps_ || !pkt_ || !frame_ || !packedPool_) return false;
   ps_->pb = pb;
   ps_->flags |= AVFMT_FLAG_CUSTOM_IO;
@@ -76,11 +77,17 @@ bool TarvelDecoder::Start(const Setup& setup) {
   return true;
 }
 
-void TarvelDecoder::ResetRun(double t0) {
+void TarvelDecoder::DropPictures() {
   for (Picture& p : pictures_) av_buffer_unref(&p.packed);
   pictures_.clear();
+  for (AVPacket*& p : videoPackets_) av_packet_free(&p);
+  videoPackets_.clear();
+}
+
+void TarvelDecoder::ResetRun(double t0) {
+  DropPictures();
   av_buffer_unref(&current_);
-  currentValid_ = false;
+  currentValid_ = pictureOut_ = false;
   fifo_.clear();
   fifoHead_ = 0;
   t0_ = t0;
@@ -122,6 +129,10 @@ bool TarvelDecoder::OpenDecoder(AVCodecContext*& dec, const AVStream* st) {
   if (dec && avcodec_parameters_to_context(dec, st->codecpar) >= 0) {
     dec->pkt_timebase = AVRational{1, kTicks};
     dec->thread_count = 1;
+    if (codec->type == AVMEDIA_TYPE_VIDEO && (codec->capabilities & AV_CODEC_CAP_DR1)) {
+      dec->opaque = this;
+      dec->get_buffer2 = &TarvelDecoder::GetPictureBuffer;
+    }
     if (avcodec_open2(dec, codec, nullptr) >= 0) return true;
   }
   avcodec_free_context(&dec);
@@ -164,8 +175,14 @@ bool TarvelDecoder::Pump() {
   } else if (st->id == kVideoId && s_.pictures) {
     if (!vdec_ && !videoBroken_) videoBroken_ = !OpenDecoder(vdec_, st);
     if (vdec_) {
+      // Decoded when its slot comes near (DecodeQueuedPicture): the pictures that wait
+      // for samples further on in the file wait compressed.
       MapTimes(*pkt_);
-      DecodeVideo(pkt_);
+      AVPacket* queued = av_packet_alloc();
+      if (queued) {
+        av_packet_move_ref(queued, pkt_);
+        videoPackets_.push_back(queued);
+      }
     }
   } else if (st->id == s_.audioId) {
     if (!adec_ && !audioBroken_) audioBroken_ = !OpenDecoder(adec_, st);
@@ -178,7 +195,18 @@ bool TarvelDecoder::Pump() {
   return true;
 }
 
+bool TarvelDecoder::DecodeQueuedPicture() {
+  if (videoPackets_.empty()) return false;
+  AVPacket* p = videoPackets_.front();
+  videoPackets_.pop_front();
+  DecodeVideo(p);
+  av_packet_free(&p);
+  return true;
+}
+
 void TarvelDecoder::Drain() {
+  while (DecodeQueuedPicture()) {
+  }
   if (vdec_) DecodeVideo(nullptr);
   if (adec_) DecodeAudio(nullptr);
 }
@@ -216,10 +244,15 @@ void TarvelDecoder::TakePicture(AVFrame* f) {
   }
   haveVideoEnd_ = true;
   videoEnd_ = t + duration;
-  // Packed at once, while the decoder's picture is still in the cache; the decoder
-  // gets its buffer back.
-  AVBufferRef* packed = av_buffer_pool_get(packedPool_);
-  if (packed) Pack(f, packed->data);
+  // Decoded straight into a packed block, the picture is kept as it is; otherwise it is
+  // packed at once, while it is still in the cache, and the decoder gets its buffer back.
+  AVBufferRef* packed = nullptr;
+  if (IsPacked(f)) {
+    packed = av_buffer_ref(f->buf[0]);
+  } else {
+    packed = av_buffer_pool_get(packedPool_);
+    if (packed) Pack(f, packed->data);
+  }
   av_frame_unref(f);
   if (packed) pictures_.push_back(Picture{packed, t, duration});
 }
@@ -280,6 +313,39 @@ void TarvelDecoder::PlaceSamples(double t, const int16_t* data, int64_t count) {
   if (gain != 1.0)
     for (size_t i = from; i < fifo_.size(); ++i) fifo_[i] = Scale(fifo_[i], gain);
   samplesPlaced_ += count - skip;
+}
+
+int TarvelDecoder::GetPictureBuffer(AVCodecContext* c, AVFrame* f, int flags) {
+  const TarvelDecoder& self = *static_cast<const TarvelDecoder*>(c->opaque);
+  const int w = self.s_.width, h = self.s_.height;
+  // The packed layout serves only where it is the layout the decoder would ask for
+  // anyway (rows of whole macroblocks, no extra rows below the picture); the rows
+  // stay 16-byte aligned for luma and 8-byte for chroma.
+  int alignedW = f->width, alignedH = f->height;
+  int lineAlign[AV_NUM_DATA_POINTERS];
+  if (f->format == AV_PIX_FMT_YUV420P) avcodec_align_dimensions2(c, &alignedW, &alignedH, lineAlign);
+  if (f->format != AV_PIX_FMT_YUV420P || f->width != w || f->height != h || alignedW != w || alignedH != h ||
+      w % 16 != 0)
+    return avcodec_default_get_buffer2(c, f, flags);
+  // A block from the pool is one nobody holds any more: never a picture still handed out.
+  AVBufferRef* block = av_buffer_pool_get(self.packedPool_);
+  if (!block) return AVERROR(ENOMEM);
+  f->buf[0] = block;
+  f->data[0] = block->data;
+  f->data[1] = block->data + w * h;
+  f->data[2] = f->data[1] + w * h / 4;
+  f->linesize[0] = w;
+  f->linesize[1] = f->linesize[2] = w / 2;
+  f->extended_data = f->data;
+  return 0;
+}
+
+bool TarvelDecoder::IsPacked(const AVFrame* f) const {
+  const int w = s_.width, h = s_.height;
+  return f->buf[0] && !f->buf[1] && f->format == AV_PIX_FMT_YUV420P && f->width == w && f->height == h &&
+         f->data[0] == f->buf[0]->data && f->data[1] == f->data[0] + w * h && f->data[2] == f->data[1] + w * h / 4 &&
+         f->linesize[0] == w && f->linesize[1] == w / 2 && f->linesize[2] == w / 2 &&
+         f->buf[0]->size >= static_cast<size_t>(w) * h * 3 / 2 + AV_INPUT_BUFFER_PADDING_SIZE;
 }
 
 void TarvelDecoder::Pack(const AVFrame* f, uint8_t* out) {
@@ -365,8 +431,11 @@ void TarvelDecoder::HandOutSamples(short** samples, int* sampleCount) {
   if (!s_.pictures) time_.store(AudioClock());
 }
 
+AVBufferRef* TarvelDecoder::RefFrame() const { return pictureOut_ && current_ ? av_buffer_ref(current_) : nullptr; }
+
 int TarvelDecoder::GetFrameData(FRAME* frame, int* width, int* height, short** samples, int* sampleCount) {
   *frame = FRAME{};
+  pictureOut_ = false;
   *samples = nullptr;
   *sampleCount = 0;
   *width = s_.width;
@@ -380,13 +449,15 @@ int TarvelDecoder::GetFrameData(FRAME* frame, int* width, int* height, short** s
     const bool videoFirst = video != Ready::Done && (audio == Ready::Done || VideoSlot() <= AudioClock());
     if (videoFirst && video == Ready::Yes) {
       HandOutPicture(frame);
+      pictureOut_ = true;
       return 1;
     }
     if (audio == Ready::Yes && (!videoFirst || QueuedSamples() >= kMaxAudioLead * s_.sampleRate)) {
       HandOutSamples(samples, sampleCount);  // due, or the pictures lag far behind
       return 1;
     }
-    if (!videoFirst && video == Ready::Yes && pictures_.size() >= kMaxPictures) {
+    if (video == Ready::More && DecodeQueuedPicture()) continue;
+    if (!videoFirst && video == Ready::Yes && pictures_.size() + videoPackets_.size() >= kMaxPictures) {
       // The track has no samples for this stretch: silence up to the pictures.
       const int64_t due = std::llround((VideoSlot() - t0_) * s_.sampleRate) - samplesPlaced_;
       AppendSilence(std::max<int64_t>(due, s_.sampleRate / kBlocksPerSecond));
@@ -435,8 +506,7 @@ void TarvelDecoder::ReInit() {
   if (adec_) avcodec_flush_buffers(adec_);
   swr_free(&swr_);
   av_channel_layout_uninit(&swrIn_);
-  for (Picture& p : pictures_) av_buffer_unref(&p.packed);
-  pictures_.clear();
+  DropPictures();
   fifo_.clear();
   fifoHead_ = 0;
   samplesPlaced_ = samplesOut_;

@@ -54,6 +54,8 @@ class TarvelDecoder {
   bool Start(const Setup& setup);
   // As TarvelGetFrameData.
   int GetFrameData(FRAME* frame, int* width, int* height, short** samples, int* sampleCount);
+  // As TarvelRefFrame.
+  AVBufferRef* RefFrame() const;
   // As TarvelSeek: false when `sector` lies outside the VOB files.
   bool Seek(int64_t sector);
   void ReInit();
@@ -61,12 +63,14 @@ class TarvelDecoder {
  private:
   enum class Ready { Done, Yes, More };
   struct Picture {
-    AVBufferRef* packed;  // w * h * 3 / 2 bytes: Y, U, V
+    AVBufferRef* packed;  // w * h * 3 / 2 bytes: Y, U, V; then zero padding
     double t, duration;
   };
 
   bool Pump();  // one demuxer packet; false when nothing more can come
   void Drain();
+  bool DecodeQueuedPicture();  // false when no video packet waits
+  void DropPictures();         // the queued packets and the decoded pictures
   void HandleNav(const AVPacket& pkt);
   void MapTimes(AVPacket& pkt);  // stream time stamps to timeline ticks
   void DecodeVideo(const AVPacket* pkt);
@@ -81,6 +85,10 @@ class TarvelDecoder {
   void HandOutSamples(short** samples, int* sampleCount);
   Ready AudioReady(Ready video);
   void Pack(const AVFrame* f, uint8_t* out);  // at the title's size
+  // The video decoder's buffers: a block of packedPool_ for pictures of the title's
+  // size (the planes packed as handed out), FFmpeg's own for any other.
+  static int GetPictureBuffer(AVCodecContext* c, AVFrame* f, int flags);
+  bool IsPacked(const AVFrame* f) const;  // f's planes lie in one block as handed out
   void ResetRun(double t0);
   int CellOf(int64_t sector) const;
   double SectorTime(int64_t sector) const;
@@ -118,10 +126,12 @@ class TarvelDecoder {
   double videoEnd_ = 0, audioEnd_ = 0;  // end of the last decoded picture / samples
   bool demuxEnded_ = false;
 
+  std::deque<AVPacket*> videoPackets_;  // demuxed, time stamps mapped, not yet decoded
   std::deque<Picture> pictures_;
   AVBufferPool* packedPool_ = nullptr;
   AVBufferRef* current_ = nullptr;  // the picture of the current slot
   bool currentValid_ = false;
+  bool pictureOut_ = false;  // the last GetFrameData call handed out current_
   double currentEnd_ = 0;
   std::vector<int16_t> fifo_;
   size_t fifoHead_ = 0;

@@ -50,6 +50,12 @@ struct Fake {
   TarvelPgc chain{};
   TarvelIfoInfo info{};
   std::vector<unsigned char> planes = std::vector<unsigned char>(720 * 480 * 3 / 2);
+  // When set, pictures come from this block (the hand-over call returns references to
+  // it); with `chromaApart` U and V come from `chroma` instead.
+  AVBufferRef* block = nullptr;
+  bool chromaApart = false;
+  std::vector<unsigned char> chroma = std::vector<unsigned char>(720 * 480 / 2);
+  int refCalls = 0;
   std::vector<short> samples = std::vector<short>(4096);
 };
 
@@ -104,8 +110,8 @@ int FakeFrameData(TarvelLib*, FRAME* frame, int* w, int* h, short** smp, int* n)
   const Step s = f.script.front();
   f.script.pop_front();
   if (s.picture) {
-    frame->y = f.planes.data();
-    frame->u = frame->y + f.width * f.height;
+    frame->y = f.block ? f.block->data : f.planes.data();
+    frame->u = f.chromaApart ? f.chroma.data() : frame->y + f.width * f.height;
     frame->v = frame->u + f.width * f.height / 4;
   }
   if (s.samples) {
@@ -128,10 +134,19 @@ void FakeReInit(TarvelLib*) { ++g_fake->reinits; }
 void FakeEnd(TarvelLib*) { ++g_fake->ends; }
 void FakeSetVolume(TarvelLib*, double v) { g_fake->setVolume = v; }
 void FakePreview(TarvelLib*, int m) { g_fake->previewMode = m; }
+AVBufferRef* FakeRefFrame(TarvelLib*) {
+  ++g_fake->refCalls;
+  return g_fake->block ? av_buffer_ref(g_fake->block) : nullptr;
+}
 
 const medialib::TarvelApi kFakeApi{FakeLoad,  FakeFree,      FakeParse, FakeInfo,   FakeSetPass,
                                    FakeInit,  FakeRate,      FakeRatio, FakeFrameData, FakeTime,
                                    FakeSeek,  FakeReInit,    FakeEnd,   FakeSetVolume, FakePreview};
+const medialib::TarvelApi kFakeApiHandingOver = [] {
+  medialib::TarvelApi api = kFakeApi;
+  api.TarvelRefFrame = FakeRefFrame;
+  return api;
+}();
 
 class IfoFormat : public ::testing::Test {
  protected:
@@ -146,7 +161,7 @@ class IfoFormat : public ::testing::Test {
     g_fake = nullptr;
   }
 
-  int Open() { return IfoSource::Open(ifo_, options_, kFakeApi, src_); }
+  int Open(const medialib::TarvelApi& api = kFakeApi) { return IfoSource::Open(ifo_, options_, api, src_); }
 
   // The next packet; fails the test when there is none.
   AVPacket* Next() {
@@ -314,6 +329,58 @@ TEST_F(IfoFormat, PacketLayoutAndTimeStamps) {
   // The end: the recovery seek lies past the chain, and there is nothing more.
   av_packet_unref(pkt_);
   EXPECT_EQ(src_->read(pkt_), AVERROR_EOF);
+}
+
+// The library's block becomes the packet only when it holds the planes exactly as the
+// packet lays them out, padding included; otherwise the planes are copied.
+TEST_F(IfoFormat, PicturesHandedOverOrCopied) {
+  constexpr int kPicture = 720 * 480 * 3 / 2;
+  struct Case {
+    const char* name;
+    bool handOverCall;
+    int blockSize;  // 0: no block, the planes come from the library's own memory
+    bool chromaApart;
+    bool handedOver;
+  } cases[] = {
+      {"library without the call", false, kPicture + AV_INPUT_BUFFER_PADDING_SIZE, false, false},
+      {"packed block with padding", true, kPicture + AV_INPUT_BUFFER_PADDING_SIZE, false, true},
+      {"no block to hand over", true, 0, false, false},
+      {"block without padding", true, kPicture, false, false},
+      {"chroma outside the block", true, kPicture + AV_INPUT_BUFFER_PADDING_SIZE, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake_ = Fake();
+    fake_.chromaApart = c.chromaApart;
+    if (c.blockSize) fake_.block = av_buffer_allocz(c.blockSize);
+    unsigned char* y = fake_.block ? fake_.block->data : fake_.planes.data();
+    for (int i = 0; i < kPicture; ++i) y[i] = static_cast<unsigned char>(i * 7 + 3);
+    for (size_t i = 0; i < fake_.chroma.size(); ++i) fake_.chroma[i] = static_cast<unsigned char>(i * 5 + 1);
+    std::vector<unsigned char> expected(y, y + 720 * 480);
+    const unsigned char* chroma = c.chromaApart ? fake_.chroma.data() : y + 720 * 480;
+    expected.insert(expected.end(), chroma, chroma + 720 * 480 / 2);
+    fake_.script = {{1, true, 0}, {1, true, 0}};
+    ASSERT_EQ(Open(c.handOverCall ? kFakeApiHandingOver : kFakeApi), 0);
+    AVPacket* p = Next();
+    ASSERT_EQ(p->stream_index, 0);
+    ASSERT_EQ(p->size, kPicture);
+    EXPECT_EQ(std::memcmp(p->data, expected.data(), kPicture), 0);
+    EXPECT_EQ(fake_.block && p->buf->buffer == fake_.block->buffer, c.handedOver);
+    if (!c.handedOver) {
+      EXPECT_EQ(av_buffer_get_ref_count(p->buf), 1) << "a copy of its own";
+      if (fake_.block) {
+        EXPECT_EQ(av_buffer_get_ref_count(fake_.block), 1) << "refused blocks are released";
+      }
+    }
+    for (int i = 0; i < AV_INPUT_BUFFER_PADDING_SIZE; ++i) ASSERT_EQ(p->data[kPicture + i], 0) << "padding";
+    EXPECT_EQ(fake_.refCalls, c.handOverCall ? 1 : 0);
+    src_.reset();
+    av_packet_unref(pkt_);
+    if (fake_.block) {
+      EXPECT_EQ(av_buffer_get_ref_count(fake_.block), 1) << "every reference released";
+      av_buffer_unref(&fake_.block);
+    }
+  }
 }
 
 TEST_F(IfoFormat, SeekSectorsAndTimeStampsAfterwards) {
