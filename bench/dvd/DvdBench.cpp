@@ -77,6 +77,11 @@ void Report(const char* what, const char* unit, double scale, const Stat& ours, 
   if (!ours.v.empty() && !theirs.v.empty()) {
     const double ratio = ours.median() / theirs.median();
     std::printf("  ratio %.3f (limit %.2f) %s", ratio, limit, ratio <= limit ? "ok" : "OVER");
+    if (ours.v.size() == theirs.v.size()) {  // each run's two sides ran back to back
+      Stat pairs;
+      for (size_t i = 0; i < ours.v.size(); ++i) pairs.v.push_back(ours.v[i] / theirs.v[i]);
+      std::printf("; run by run %.3f (%.3f-%.3f)", pairs.median(), pairs.min(), pairs.max());
+    }
   }
   std::printf("\n");
 }
