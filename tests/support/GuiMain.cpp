@@ -2,10 +2,16 @@
 // plain application object, so tests can build frames, post events and run the loop.
 // Toolkit asserts fail the running test; no message box ever pops up.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/log.h>
+
+#include <unistd.h>
 
 namespace {
 void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
@@ -23,12 +29,30 @@ class TestApp : public wxApp {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  wxApp::SetInstance(new TestApp);
-  if (!wxEntryStart(argc, argv)) return 2;
+  // Messages of a failed start go to standard error, so a test that could not start
+  // says why.
+  wxLog::SetActiveTarget(new wxLogStderr);
+  const char* display = std::getenv("DISPLAY");
+  // On a busy machine shared by several test servers the toolkit has been seen to fail
+  // its start now and then although the display takes connections: a start is tried
+  // three times, a second apart (a failed start deletes the application object).
+  bool started = false;
+  for (int attempt = 1; attempt <= 3 && !started; ++attempt) {
+    if (attempt > 1) {
+      std::fprintf(stderr, "the toolkit did not start on display \"%s\": attempt %d\n", display ? display : "",
+                   attempt);
+      sleep(1);
+    }
+    wxApp::SetInstance(new TestApp);
+    started = wxEntryStart(argc, argv);
+  }
+  if (!started) {
+    std::fprintf(stderr, "the toolkit did not start on display \"%s\"\n", display ? display : "");
+    return 2;
+  }
   wxTheApp->CallOnInit();
   wxTheApp->SetAppName("Morrowclip");
   wxSetAssertHandler(FailOnAssert);
-  wxLog::SetActiveTarget(new wxLogStderr);
   wxInitAllImageHandlers();
   // An active event loop, so that pending events, idle events and timers are served
   // by mctest::RunLoopUntil.
