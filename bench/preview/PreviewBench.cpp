@@ -170,6 +170,9 @@ struct Preview {
   void Slide(wxEventType type, int value) { mctest::SlideTo(player->GetSlider(), type, value); }
   bool Play(size_t row) {
     frame->m_pMediaListWnd->GetListCtrl()->SelectItem(rows.at(row));
+    // The side bar shows the row's settings first, as before a user's click on Play:
+    // its repaints are no part of the player's start.
+    RunFor(0.5);
     Click(ids::IDC_PLAY);
     return RunUntil([this] { return player->GetPlayingData() != nullptr; }, 5);
   }

@@ -275,6 +275,29 @@ TEST(PreviewInMainFrame, ChildrenSitWhereTheSkinPutsThem) {
   EXPECT_EQ(f.player->FindWindow(ids::IDC_OPEN_SNAP_FOLDER)->GetPosition(), wxPoint(242, 214));
 }
 
+// Enabling the slider (as Play does) repaints it once, not at every frame of a theme's
+// fade: each of its repaints also paints the player's background behind it, on the GUI
+// thread that paints the first pictures.
+TEST(PreviewInMainFrame, TheSliderIsEnabledWithoutAnAnimation) {
+  PreviewFrame f({});
+  wxSlider* slider = f.player->GetSlider();
+  int paints = 0;
+  auto count = [&](wxPaintEvent& e) {
+    if (e.GetEventObject() == f.player) ++paints;
+    e.Skip();
+  };
+  f.player->Bind(wxEVT_PAINT, count);
+  for (bool enable : {false, true}) {
+    slider->Enable(enable);
+    f.Idle(300);  // a theme's fade lasts about 200 ms
+    paints = 0;
+    slider->Enable(!enable);
+    f.Idle(300);
+    EXPECT_LE(paints, 2) << (enable ? "disabled" : "enabled");
+  }
+  f.player->Unbind(wxEVT_PAINT, count);
+}
+
 TEST(PreviewInMainFrame, BackgroundOfFourteenPixelsIsNotDrawn) {
   for (int size : {14, 15}) {
     wxBitmap image(size, size, 24);
