@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include <wx/filefn.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
@@ -241,6 +242,10 @@ int main(int argc, char** argv) {
     clips.push_back(clip);
   }
   const wxString profile = g_pref.GetAppBuddleDir() + "/profile/mpeg4_mp4.pf";
+  if (!wxFileExists(profile)) {  // every job would fail at once and time nothing
+    std::fprintf(stderr, "no profile %s\n", static_cast<const char*>(profile.utf8_str()));
+    return 1;
+  }
   const std::vector<wxString> direct = DirectArguments(clips, profile, work + "/out");
   double load = 0;
   getloadavg(&load, 1);
