@@ -182,6 +182,21 @@ QueueRun RunQueue(const std::vector<std::string>& clips, const wxString& profile
   return run;
 }
 
+// The GUI thread's CPU time of one tick over the clips' rows, all waiting, with no job
+// slot (the limit 0): what every tick spends on rows that are not active. Microseconds.
+double IdleTickMicros(const std::vector<std::string>& clips, const wxString& profile) {
+  Host host;
+  CJobQueue queue(&host, 0);
+  host.records = MakeRecords(clips, profile);
+  queue.OnBnClickedEncode();
+  const int ticks = 200;
+  const double before = ThreadCpuSeconds();
+  for (int i = 0; i < ticks; ++i) queue.OnTimer();
+  const double micros = 1e6 * (ThreadCpuSeconds() - before) / ticks;
+  queue.Shutdown();
+  return micros;
+}
+
 // The queue's command lines for the clips, each to a second target.
 std::vector<wxString> DirectArguments(const std::vector<std::string>& clips, const wxString& profile,
                                       const wxString& folder) {
@@ -251,6 +266,9 @@ int main(int argc, char** argv) {
   getloadavg(&load, 1);
   std::printf("%d clips of %.1f s at %s, %d rounds; %u cores, load %.1f\n", count, seconds,
               size.c_str(), rounds, std::thread::hardware_concurrency(), load);
+  const double idleTick = IdleTickMicros(clips, profile);
+  std::printf("a tick over %d waiting rows without a free slot: %.1f us (%.0f ns per row)\n",
+              count, idleTick, 1000 * idleTick / count);
   for (int limit : limits) {
     std::vector<double> queueWall, directWall, ratio, cpuShare, cpuPerJob, guiPerJob, statsPerJob,
         firstStart;
