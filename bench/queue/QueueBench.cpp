@@ -7,6 +7,8 @@
 // process's own CPU time per job (all its threads, and the GUI thread's alone, which
 // runs the queue) and against the encoders' CPU time, the GUI thread's stat() calls
 // per job, and the time from the encode click to the first encoder start.
+// First, the GUI thread's CPU time of one tick over the rows, all waiting, with no free
+// job slot: the part of every tick that the inactive rows cost.
 //   queue [count] [seconds] [rounds] [size] [limits]   run from the build folder (uses
 //   Morrowclip.app's vexo); limits as a list, e.g. "2,4" (the default) or "4".
 #include <sys/resource.h>
