@@ -87,7 +87,7 @@ void TarvelDecoder::DropPictures() {
 void TarvelDecoder::ResetRun(double t0) {
   DropPictures();
   av_buffer_unref(&current_);
-  currentValid_ = pictureOut_ = false;
+  pictureOut_ = false;
   fifo_.clear();
   fifoHead_ = 0;
   t0_ = t0;
@@ -370,13 +370,12 @@ TarvelDecoder::Ready TarvelDecoder::VideoReady() {
   const double slot = VideoSlot(), tolerance = 0.5 * s_.outRate.den / s_.outRate.num;
   size_t take = 0;
   while (take < pictures_.size() && pictures_[take].t <= slot + tolerance) ++take;
-  if (take == 0 && !currentValid_ && !pictures_.empty()) take = 1;  // the run's first picture is late
+  if (take == 0 && !current_ && !pictures_.empty()) take = 1;  // the run's first picture is late
   if (take > 0) {
     Picture& p = pictures_[take - 1];
     av_buffer_unref(&current_);
     current_ = p.packed;
     p.packed = nullptr;
-    currentValid_ = true;
     currentEnd_ = p.t + p.duration;
     for (size_t i = 0; i < take; ++i) {
       av_buffer_unref(&pictures_.front().packed);
@@ -384,7 +383,7 @@ TarvelDecoder::Ready TarvelDecoder::VideoReady() {
     }
   }
   if (!pictures_.empty()) return Ready::Yes;
-  if (demuxEnded_) return currentValid_ && slot + tolerance < currentEnd_ ? Ready::Yes : Ready::Done;
+  if (demuxEnded_) return current_ && slot + tolerance < currentEnd_ ? Ready::Yes : Ready::Done;
   return Ready::More;
 }
 
@@ -392,7 +391,7 @@ TarvelDecoder::Ready TarvelDecoder::AudioReady(Ready video) {
   const int64_t block = s_.sampleRate / kBlocksPerSecond;
   if (s_.audioId < 0 || audioBroken_) {  // no track: silence in step with the pictures
     if (!s_.pictures) return Ready::Done;
-    const double until = video == Ready::Done ? (currentValid_ ? currentEnd_ : t0_)
+    const double until = video == Ready::Done ? (current_ ? currentEnd_ : t0_)
                                               : VideoSlot() + double(s_.outRate.den) / s_.outRate.num;
     const int64_t want = std::llround((until - t0_) * s_.sampleRate) - samplesPlaced_;
     if (QueuedSamples() == 0 && want > 0) AppendSilence(std::min(want, block));

@@ -129,8 +129,7 @@ class TarvelDecoder {
   std::deque<AVPacket*> videoPackets_;  // demuxed, time stamps mapped, not yet decoded
   std::deque<Picture> pictures_;
   AVBufferPool* packedPool_ = nullptr;
-  AVBufferRef* current_ = nullptr;  // the picture of the current slot
-  bool currentValid_ = false;
+  AVBufferRef* current_ = nullptr;  // the picture of the current slot; null before the run's first
   bool pictureOut_ = false;  // the last GetFrameData call handed out current_
   double currentEnd_ = 0;
   std::vector<int16_t> fifo_;
