@@ -10,11 +10,7 @@ using namespace playertest;
 
 namespace {
 
-const std::string& Title() {
-  static mctest::TempDir dir;
-  static const std::string ifo = mctest::MakeDvd(dir.path());
-  return ifo;
-}
+const std::string& Title() { return mctest::SharedDvd(); }
 
 TEST(PlayerDvd, TitleSetPlaysSeeksAndTakesItsSettings) {
   ASSERT_FALSE(Title().empty());

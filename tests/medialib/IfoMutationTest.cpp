@@ -29,11 +29,7 @@ constexpr int kPacketsPerMutant = 20;
 constexpr uint64_t kSeed = 0x1f0a5eedULL;
 constexpr int kHangSeconds = 30;
 
-const std::string& Fixture() {
-  static mctest::TempDir dir;
-  static const std::string ifo = mctest::MakeDvd(dir.path());
-  return ifo;
-}
+const std::string& Fixture() { return mctest::SharedDvd(); }
 std::string FixtureFolder() { return Fixture().substr(0, Fixture().rfind('/')); }
 
 // splitmix64: the same numbers on every machine and library.

@@ -13,11 +13,7 @@ namespace {
 
 constexpr int kFixtureSectors = 1885;
 
-const std::string& Fixture() {
-  static mctest::TempDir dir;
-  static const std::string ifo = mctest::MakeDvd(dir.path());
-  return ifo;
-}
+const std::string& Fixture() { return mctest::SharedDvd(); }
 
 std::string Vob() { return Fixture().substr(0, Fixture().size() - 5) + "1.VOB"; }
 

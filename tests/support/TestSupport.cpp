@@ -74,6 +74,12 @@ std::string MakeDvd(const std::string& dir, const std::string& args) {
   return made && fs::exists(ifo) ? ifo : std::string();
 }
 
+const std::string& SharedDvd() {
+  static TempDir dir;
+  static const std::string ifo = MakeDvd(dir.path());
+  return ifo;
+}
+
 bool WriteFile(const std::string& path, const std::string& text) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f << text;

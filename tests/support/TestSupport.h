@@ -42,6 +42,10 @@ bool MakeClip(const std::string& path, double seconds, const std::string& args,
 // encoder thread: the picture slices otherwise follow the number of cores). Returns the path
 // of VTS_01_0.IFO, or empty when a tool failed.
 std::string MakeDvd(const std::string& dir, const std::string& args = "");
+// The title set of MakeDvd with no extra options, made in a folder of its own on the
+// first call and kept until the test program ends; the same path on every call, empty
+// when a tool failed. For tests that only read it.
+const std::string& SharedDvd();
 
 // Writes `text` to `path`, replacing it. Returns true on success.
 bool WriteFile(const std::string& path, const std::string& text);

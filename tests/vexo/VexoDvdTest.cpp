@@ -11,11 +11,7 @@ using namespace vexotest;
 
 namespace {
 
-const std::string& Title() {
-  static mctest::TempDir dir;
-  static const std::string ifo = mctest::MakeDvd(dir.path());
-  return ifo;
-}
+const std::string& Title() { return mctest::SharedDvd(); }
 
 TEST(VexoDvd, ConvertsTheTitleSetWholeAndFromAStart) {
   ASSERT_FALSE(Title().empty());
