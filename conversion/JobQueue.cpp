@@ -1,7 +1,5 @@
 #include "conversion/JobQueue.h"
 
-#include <algorithm>
-
 #include <wx/defs.h>
 #include <wx/filefn.h>
 #include <wx/utils.h>
@@ -255,12 +253,6 @@ void CJobQueue::EndJob(const JobQueueRow& row, HyrRedir* redir) {
         wxRemoveFile(record->m_strTarget);
     }
     if (m_nRunning > 0) --m_nRunning;
-    if (m_pTick) {  // its target is no longer held
-      auto& held = m_pTick->targets;
-      held.erase(std::remove_if(held.begin(), held.end(),
-                                [record](const auto& t) { return t.first == record; }),
-                 held.end());
-    }
     RefreshItemStatus(row);
   }
   if (m_nRunning <= 0) {
@@ -318,9 +310,10 @@ double CJobQueue::GetSessionLeftTime() {
   return sum;
 }
 
-std::vector<wxString> CJobQueue::TargetsInUse(const MediaItemData* record) {
+std::vector<wxString> CJobQueue::TargetsInUse(const MediaItemData* record,
+                                              const std::vector<JobQueueRow>& rows) {
   std::vector<wxString> taken;
-  for (const JobQueueRow& row : m_pHost->GetQueueRows())
+  for (const JobQueueRow& row : rows)
     if (row.record && row.record != record && IsJobActive(row.record->m_nState) &&
         !row.record->m_strTarget.empty())
       taken.push_back(row.record->m_strTarget);
@@ -370,23 +363,12 @@ void CJobQueue::StartNewConvertProcess(MediaItemData* record) {
   const wxString& folder = tick.folder;
   std::lock_guard<std::mutex> lock(m_mutex);
   CProfile* profile = record->m_pProfile;
-  std::vector<wxString> taken;
-  if (m_pTick) {
-    if (!tick.targetsGathered) {
-      for (const JobQueueRow& row : *tick.rows)
-        if (row.record && row.record != record && IsJobActive(row.record->m_nState) &&
-            !row.record->m_strTarget.empty())
-          tick.targets.emplace_back(row.record, row.record->m_strTarget);
-      tick.targetsGathered = true;
-    }
-    for (const auto& held : tick.targets)
-      if (held.first != record) taken.push_back(held.second);
-  } else {
-    taken = TargetsInUse(record);
-  }
+  // Within a tick the rows it fetched are current: the records' states and targets
+  // change in place as jobs start and end.
+  const std::vector<wxString> taken =
+      TargetsInUse(record, m_pTick ? *m_pTick->rows : m_pHost->GetQueueRows());
   record->m_strTarget = ChooseTargetName(folder, profile->m_strName, profile->GetDefExt(),
                                          record->m_strSource, m_bOverwrite, taken);
-  if (m_pTick) tick.targets.emplace_back(record, record->m_strTarget);
   const wxString program = g_pref.GetAppRunDir() + "/vexo";
 
   const EncodeCommandInput in = JobCommandInput(*record);

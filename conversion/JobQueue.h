@@ -84,9 +84,9 @@ class CJobQueue {
   // Stop all; false when the user declined.
   bool StopEncoding();
   // The timer tick. It walks the rows once: a waiting row's source is looked at only
-  // while a job slot is free, the configuration is read and the targets in use are
-  // gathered once (and only when a job starts), and the busy state and the gauge
-  // come from one pass over the rows after the walk.
+  // while a job slot is free, the configuration is read once (and only when a job
+  // starts), the targets in use come from the rows it fetched, and the busy state
+  // and the gauge come from one pass over the rows after the walk.
   void OnTimer();
   // The first tick of an encode command, run at once when the command left rows
   // waiting, resuming or encoding, so that the first jobs start at the click rather
@@ -133,21 +133,19 @@ class CJobQueue {
   void StartBusyTimer();
   void StopTimer();
   bool AskReencode(bool selectedOnly);
-  // The targets held by running jobs other than `record`'s.
-  std::vector<wxString> TargetsInUse(const MediaItemData* record);
+  // The targets held by the active jobs of `rows` other than `record`'s.
+  std::vector<wxString> TargetsInUse(const MediaItemData* record,
+                                     const std::vector<JobQueueRow>& rows);
   // Ends the job of `row`, whose record holds `redir` (see TerminateProcessHandler).
   void EndJob(const JobQueueRow& row, HyrRedir* redir);
 
-  // What a tick reads once: the configuration values of a job start and the targets
-  // of the active jobs, gathered at the tick's first start and kept up to date as
-  // jobs start and end during that tick. Lives for one OnTimer call.
+  // What a tick reads once: the rows it walks, and the configuration values of a job
+  // start, read at the tick's first start. Lives for one OnTimer call.
   struct TickCache {
     const std::vector<JobQueueRow>* rows = nullptr;
     bool configRead = false;
     wxString folder;  // the prepared destination folder
     wxString arch;    // the run architecture
-    bool targetsGathered = false;
-    std::vector<std::pair<const MediaItemData*, wxString>> targets;
   };
   TickCache* m_pTick = nullptr;  // set while OnTimer runs
 
