@@ -99,7 +99,7 @@ wxString NormaliseText(const wxString& text, bool literalValues) {
   return out;
 }
 
-std::unique_ptr<wxFileConfig> Open(const wxString& path, bool literalValues) {
+wxString ReadText(const wxString& path) {
   wxLogNull quiet;
   wxString text;
   wxFFile file;
@@ -111,6 +111,15 @@ std::unique_ptr<wxFileConfig> Open(const wxString& path, bool literalValues) {
       file.ReadAll(&text, wxConvISO8859_1);
     }
   }
+  return text;
+}
+
+std::unique_ptr<wxFileConfig> Open(const wxString& path, bool literalValues) {
+  return FromText(ReadText(path), literalValues);
+}
+
+std::unique_ptr<wxFileConfig> FromText(const wxString& text, bool literalValues) {
+  wxLogNull quiet;
   const wxString normalised = NormaliseText(text, literalValues);
   const wxScopedCharBuffer bytes = normalised.utf8_str();
   wxMemoryInputStream in(bytes.data(), bytes.length());

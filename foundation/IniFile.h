@@ -29,6 +29,11 @@ wxString NormaliseText(const wxString& text, bool literalValues);
 // by the object itself.
 std::unique_ptr<wxFileConfig> Open(const wxString& path, bool literalValues);
 
+// The two steps of Open: the text of the file at `path` ("" when it is missing or
+// cannot be read), and the configuration object of such a text.
+wxString ReadText(const wxString& path);
+std::unique_ptr<wxFileConfig> FromText(const wxString& text, bool literalValues);
+
 // Writes `config` to `path` in UTF-8 through a temporary file that replaces it only
 // when complete. False on failure, silently.
 bool Save(wxFileConfig& config, const wxString& path);
