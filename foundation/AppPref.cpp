@@ -34,6 +34,12 @@ class ConfigAccess {
   std::unique_ptr<wxFileConfig> m_config;
 };
 
+// The reads of the store: start-up alone reads dozens of values from the unchanged file.
+ini::ReadCache& Reads() {
+  static ini::ReadCache cache(false);
+  return cache;
+}
+
 }  // namespace
 
 CAppPref::CAppPref() { ReadWorkingDir(); }
@@ -48,16 +54,15 @@ void CAppPref::ReadWorkingDir() {
 wxString CAppPref::ConfigPath() { return GetAppBuddleDir() + "/config.ini"; }
 
 wxString CAppPref::GetString(const wxString& key, const wxString& group, const wxString& def) {
-  ConfigAccess config(ConfigPath(), group);
-  const wxString value = config->Read(key, def);
-  return value.empty() ? def : value;
+  wxString value;
+  if (!Reads().Read(ConfigPath(), group, key, &value) || value.empty()) return def;
+  return value;
 }
 
 long CAppPref::GetDWord(const wxString& key, const wxString& group, long def) {
-  ConfigAccess config(ConfigPath(), group);
   wxString text;
   long value = 0;
-  if (!config->Read(key, &text) || !text.ToLong(&value)) return def;
+  if (!Reads().Read(ConfigPath(), group, key, &text) || !text.ToLong(&value)) return def;
   return value;
 }
 
@@ -66,10 +71,9 @@ int CAppPref::GetInt(const wxString& key, const wxString& group, int def) {
 }
 
 double CAppPref::GetDouble(const wxString& key, const wxString& group, double def) {
-  ConfigAccess config(ConfigPath(), group);
   wxString text;
   double value = 0;
-  if (!config->Read(key, &text) || !text.ToCDouble(&value)) return def;
+  if (!Reads().Read(ConfigPath(), group, key, &text) || !text.ToCDouble(&value)) return def;
   return value;
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <wx/ffile.h>
@@ -127,6 +128,22 @@ std::unique_ptr<wxFileConfig> FromText(const wxString& text, bool literalValues)
   config->SetExpandEnvVars(false);
   if (literalValues) config->SetStyle(config->GetStyle() | wxCONFIG_USE_NO_ESCAPE_CHARACTERS);
   return config;
+}
+
+ReadCache::ReadCache(bool literalValues) : m_bLiteralValues(literalValues) {}
+
+ReadCache::~ReadCache() = default;
+
+bool ReadCache::Read(const wxString& path, const wxString& group, const wxString& key,
+                     wxString* value) {
+  wxString text = ReadText(path);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (!m_pConfig || text != m_strText) {
+    m_pConfig = FromText(text, m_bLiteralValues);
+    m_strText = std::move(text);
+  }
+  m_pConfig->SetPath("/" + group);
+  return m_pConfig->Read(key, value);
 }
 
 bool Save(wxFileConfig& config, const wxString& path) {

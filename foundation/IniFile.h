@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 #include <wx/string.h>
 
@@ -33,6 +34,24 @@ std::unique_ptr<wxFileConfig> Open(const wxString& path, bool literalValues);
 // cannot be read), and the configuration object of such a text.
 wxString ReadText(const wxString& path);
 std::unique_ptr<wxFileConfig> FromText(const wxString& text, bool literalValues);
+
+// Reads single values of files with the text parsed last kept: each Read reads the
+// file again, but parses it only when its text differs from the one parsed last, so
+// the many reads of one unchanged file cost one parse. Any thread (Read locks).
+class ReadCache {
+ public:
+  explicit ReadCache(bool literalValues);
+  ~ReadCache();
+  // The value of `key` in `group` ("/group") of the file at `path` as Open would give
+  // it; false when the key is missing (a missing file has no keys).
+  bool Read(const wxString& path, const wxString& group, const wxString& key, wxString* value);
+
+ private:
+  const bool m_bLiteralValues;
+  std::mutex m_mutex;
+  wxString m_strText;                      // the text m_pConfig was parsed from
+  std::unique_ptr<wxFileConfig> m_pConfig;  // null until the first Read
+};
 
 // Writes `config` to `path` in UTF-8 through a temporary file that replaces it only
 // when complete. False on failure, silently.

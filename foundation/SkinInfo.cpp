@@ -1,10 +1,5 @@
 #include "foundation/SkinInfo.h"
 
-#include <memory>
-#include <mutex>
-#include <utility>
-
-#include <wx/fileconf.h>
 #include <wx/filename.h>
 
 #include "foundation/HyrLanguage.h"
@@ -17,20 +12,9 @@ namespace {
 bool ReadValue(const wxString& path, const wxString& section, const wxString& key,
                wxString* value) {
   if (!wxFileName::FileExists(path)) return false;
-  // A window reads hundreds of values from the same file while it is skinned: the
-  // file is read each time, but parsed again only when its text differs from the
-  // text parsed last.
-  static std::mutex mutex;
-  static wxString lastText;
-  static std::unique_ptr<wxFileConfig> lastConfig;
-  wxString text = ini::ReadText(path);
-  std::lock_guard<std::mutex> lock(mutex);
-  if (!lastConfig || text != lastText) {
-    lastConfig = ini::FromText(text, false);
-    lastText = std::move(text);
-  }
-  lastConfig->SetPath("/" + (section.empty() ? wxString("Main") : section));
-  return lastConfig->Read(key, value);
+  // A window reads hundreds of values from the same file while it is skinned.
+  static ini::ReadCache cache(false);
+  return cache.Read(path, section.empty() ? wxString("Main") : section, key, value);
 }
 
 }  // namespace
