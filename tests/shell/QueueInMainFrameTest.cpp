@@ -32,14 +32,19 @@
 
 namespace {
 
-TEST(QueueInMainFrame, ThreeFilesUnderLimitTwoEncodeToPlayableFiles) {
-  mctest::TempDir dir;
-  const std::string resources = mctest::EnterShellBundle(dir.path());
+// Enters a shell bundle in `folder` whose run folder holds the built encoder.
+void EnterBundleWithEncoder(const std::string& folder) {
+  const std::string resources = mctest::EnterShellBundle(folder);
   ASSERT_FALSE(resources.empty());
-  const std::string runDir = dir.path() + "/Morrowclip.app/Contents/MacOS";
+  const std::string runDir = folder + "/Morrowclip.app/Contents/MacOS";
   ASSERT_EQ(mctest::Run("mkdir -p " + mctest::ShellQuote(runDir) + " && cp " MC_BUNDLE_DIR
                         "/Contents/MacOS/vexo " + mctest::ShellQuote(runDir)),
             0);
+}
+
+TEST(QueueInMainFrame, ThreeFilesUnderLimitTwoEncodeToPlayableFiles) {
+  mctest::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(EnterBundleWithEncoder(dir.path()));
   const wxString out = wxString::FromUTF8(dir.file("out"));
   g_pref.PutString("OutputDir", out, "Preferences");
   g_pref.PutString("ProgressNum", "2", "Preferences");
@@ -183,12 +188,7 @@ TEST(QueueInMainFrame, ThreeFilesUnderLimitTwoEncodeToPlayableFiles) {
 // printed; speed itself is the queue benchmark's business).
 TEST(QueueInMainFrame, TheClickStartsTheFirstJobsAtOnce) {
   mctest::TempDir dir;
-  const std::string resources = mctest::EnterShellBundle(dir.path());
-  ASSERT_FALSE(resources.empty());
-  const std::string runDir = dir.path() + "/Morrowclip.app/Contents/MacOS";
-  ASSERT_EQ(mctest::Run("mkdir -p " + mctest::ShellQuote(runDir) + " && cp " MC_BUNDLE_DIR
-                        "/Contents/MacOS/vexo " + mctest::ShellQuote(runDir)),
-            0);
+  ASSERT_NO_FATAL_FAILURE(EnterBundleWithEncoder(dir.path()));
   g_pref.PutString("OutputDir", wxString::FromUTF8(dir.file("out")), "Preferences");
   g_pref.PutString("ProgressNum", "2", "Preferences");
   g_pref.PutString("RunArch", "i386", "ARCH");
