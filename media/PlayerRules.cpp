@@ -1,6 +1,22 @@
 #include "media/PlayerRules.h"
 
+#include <algorithm>
+
 #include <wx/filefn.h>
+
+#include "foundation/SkinInfo.h"
+
+PlayerMetrics ReadPlayerMetrics(const CSkinInfo& skin, const wxString& section) {
+  PlayerMetrics m;
+  m.spacing = skin.GetInt("PlayerButtonsHSpacing", 0, section);
+  m.videoSpace = skin.GetInt("VideoSpace", 0, section);
+  m.sliderSpace = skin.GetInt("SliderSpace", 0, section);
+  return m;
+}
+
+wxRect NonNegativeSize(const wxRect& rect) {
+  return wxRect(rect.x, rect.y, std::max(rect.width, 0), std::max(rect.height, 0));
+}
 
 PlayerEnabling GetPlayerEnabling(const PlayerUiState& s) {
   PlayerEnabling e;

@@ -8,6 +8,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class CSkinInfo;
+
 // What the enabling depends on.
 struct PlayerUiState {
   bool playing = false;       // a playback runs, from Play (while it starts) until the stop
@@ -39,6 +41,14 @@ struct PlayerMetrics {
   int videoSpace = 0;   // "VideoSpace"
   int sliderSpace = 0;  // "SliderSpace"
 };
+
+// The margins 10 and 10 and the three spacing values of `section` (a missing or bad
+// key reads 0). Used by both player panels.
+PlayerMetrics ReadPlayerMetrics(const CSkinInfo& skin, const wxString& section);
+
+// `rect` with a negative width or height made 0: a layout may come out negative while
+// a panel is smaller than its skin, and -1 given to SetSize would mean "default size".
+wxRect NonNegativeSize(const wxRect& rect);
 
 // Where PlaceChildren puts the children: the buttons' top-left corners, and the
 // slider's and video panel's rectangles (sizes may come out negative for a panel

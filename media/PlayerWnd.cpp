@@ -1,7 +1,5 @@
 #include "media/PlayerWnd.h"
 
-#include <algorithm>
-
 #include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/dcclient.h>
@@ -68,10 +66,7 @@ wxBEGIN_EVENT_TABLE(CPlayerWnd, CSkinPanel)
 wxEND_EVENT_TABLE()
 
 CPlayerWnd::CPlayerWnd(wxWindow* parent, wxWindowID id) : CSkinPanel(parent, id), m_run(this) {
-  const wxString section = GetIniSection();
-  m_metrics.spacing = m_skinInfo.GetInt("PlayerButtonsHSpacing", 0, section);
-  m_metrics.videoSpace = m_skinInfo.GetInt("VideoSpace", 0, section);
-  m_metrics.sliderSpace = m_skinInfo.GetInt("SliderSpace", 0, section);
+  m_metrics = ReadPlayerMetrics(m_skinInfo, GetIniSection());
   CreateChildren();
   Bind(wxEVT_PLAYBACK_REQUEST, &CPlayerWnd::OnPlaybackRequest, this);
   g_skinMgr.AddItem(this);
@@ -134,10 +129,8 @@ void CPlayerWnd::PlaceChildren() {
   m_pBtnStop->Move(l.stop);
   m_pBtnFolder->Move(l.folder);
   m_pBtnSnap->Move(l.snapshot);
-  // Negative sizes, while the panel is smaller than its skin, become 0 (-1 would
-  // mean "default size").
-  m_pSlider->SetSize(l.slider.x, l.slider.y, std::max(l.slider.width, 0), std::max(l.slider.height, 0));
-  m_pVideoPanel->SetSize(l.video.x, l.video.y, std::max(l.video.width, 0), std::max(l.video.height, 0));
+  m_pSlider->SetSize(NonNegativeSize(l.slider));
+  m_pVideoPanel->SetSize(NonNegativeSize(l.video));
   Refresh();
 }
 

@@ -121,10 +121,7 @@ wxEND_EVENT_TABLE()
 CTrimPanel::CTrimPanel(MediaItemData* data, wxWindow* parent, wxWindowID id)
     : CSkinPanel(parent, id), m_pData(data), m_run(this) {
   m_marks.end = m_pData ? m_pData->m_nDuration : 0;
-  const wxString section = GetIniSection();
-  m_metrics.spacing = m_skinInfo.GetInt("PlayerButtonsHSpacing", 0, section);
-  m_metrics.videoSpace = m_skinInfo.GetInt("VideoSpace", 0, section);
-  m_metrics.sliderSpace = m_skinInfo.GetInt("SliderSpace", 0, section);
+  m_metrics = ReadPlayerMetrics(m_skinInfo, GetIniSection());
   CreateChildren();
   Bind(wxEVT_PLAYBACK_REQUEST, &CTrimPanel::OnPlaybackRequest, this);
   g_skinMgr.AddItem(this);
@@ -199,10 +196,8 @@ void CTrimPanel::PlaceChildren() {
   m_pBtnNext->Move(l.next);
   m_pBtnSetBegin->Move(l.setBegin);
   m_pBtnSetEnd->Move(l.setEnd);
-  // Negative sizes, while the panel is smaller than its skin, become 0 (-1 would
-  // mean "default size").
-  m_pSlider->SetSize(l.slider.x, l.slider.y, std::max(l.slider.width, 0), std::max(l.slider.height, 0));
-  m_pVideoPanel->SetSize(l.video.x, l.video.y, std::max(l.video.width, 0), std::max(l.video.height, 0));
+  m_pSlider->SetSize(NonNegativeSize(l.slider));
+  m_pVideoPanel->SetSize(NonNegativeSize(l.video));
 }
 
 void CTrimPanel::DrawBackGround(wxDC& dc) {

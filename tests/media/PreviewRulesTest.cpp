@@ -153,3 +153,15 @@ TEST(PreviewRules, BackgroundNeedsAnInnerPartBothWays) {
 }
 
 }  // namespace
+
+TEST(PreviewRules, ATooSmallPanelGivesItsChildrenZeroNotDefaultSizes) {
+  PlayerMetrics m;
+  m.spacing = 2;
+  m.videoSpace = 4;
+  const PlayerLayout l = ComputePlayerLayout(wxSize(15, 40), wxSize(48, 48), 48, m);
+  ASSERT_LT(l.video.width, 0);
+  ASSERT_LT(l.video.height, 0);
+  EXPECT_EQ(NonNegativeSize(l.video), wxRect(l.video.x, l.video.y, 0, 0));
+  EXPECT_EQ(NonNegativeSize(l.slider), wxRect(l.slider.x, l.slider.y, 0, 16));
+  EXPECT_EQ(NonNegativeSize(wxRect(3, -4, 5, 6)), wxRect(3, -4, 5, 6));
+}
