@@ -299,10 +299,7 @@ void CPlayerWnd::OnBnClickedStop(wxCommandEvent&) {
   if (!m_bPlaying) return;
   m_pPlayingData = nullptr;
   m_pStartingData = nullptr;
-  m_pVideoPanel->SetScreen(nullptr);
-  PostRefresh();  // black
-  m_pVideoPanel->Refresh(false);
-  m_pVideoPanel->Update();
+  m_pVideoPanel->ShowBlack();
   m_run.Stop();
   m_pSlider->SetValue(0);
   m_selectedRow = wxTreeItemId();

@@ -38,6 +38,13 @@ class SDLPanel : public wxPanel {
     Refresh(false);
     Update();
   }
+  // The first step of a stop (GUI thread): detaches the surface, queues a refresh and
+  // paints the panel black before returning, so the engine's surface may go.
+  void ShowBlack() {
+    SetScreen(nullptr);
+    PostRefresh();
+    PaintNow();
+  }
   // Invalidates the whole panel; nothing in the program calls it.
   void RedrawFrame() { Refresh(true); }
 

@@ -394,10 +394,7 @@ void CTrimPanel::OnSlider(wxScrollEvent& event) {
 
 void CTrimPanel::OnBnClickedStop(wxCommandEvent&) {
   if (!m_bPlaying) return;
-  m_pVideoPanel->SetScreen(nullptr);
-  PostRefresh();  // black
-  m_pVideoPanel->Refresh(false);
-  m_pVideoPanel->Update();
+  m_pVideoPanel->ShowBlack();
   m_run.Stop([] {
     avp_toggle_pause();
     wxMilliSleep(kStopPauseMs);
