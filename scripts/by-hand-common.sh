@@ -8,13 +8,23 @@
 #   byhand_start                          starts the program the way "make run" does,
 #       with HOME in WORK, output in WORK/program.log; sets $app_pid and $main (its window).
 #       SDL's audio driver is $byhand_audio (default "dummy").
+#   byhand_client WINDOW                  prints "x y width height" of its client area on
+#       the screen (xdotool's geometry counts the window manager's frame twice).
+#   byhand_locate PATH [TITLE]            in the shown file dialog (title matching the
+#       pattern TITLE, default ^open$): PATH typed into its location field.
+#   byhand_pick_all FOLDER [TITLE]        byhand_locate FOLDER, then every file in it
+#       selected; the caller presses Return.
+#   shot NAME                             a numbered screenshot SHOTS/NN-NAME.png of the
+#       whole screen, or of $shot_crop (a geometry) when set; $n counts them.
+#   skin_key SECTION KEY                  a value of the skin file $ini.
+#   wait_for SECONDS COMMAND...           polls COMMAND every 0.2 s until it succeeds.
 # The caller sets `set -uo pipefail` itself.
 
 byhand_src=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-app_pid= wm_pid= xvfb_pid=
+app_pid= wm_pid= xvfb_pid= shot_crop= n=0
 
 byhand_prepare() {
-  byhand_work=$1
+  byhand_work=$1 byhand_shots=$2
   local shots=$2 tool
   shift 2
   local bundle=${BUILD_DIR:-$byhand_src/build}/Morrowclip.app
@@ -61,4 +71,43 @@ byhand_start() {
   app_pid=$!
   main=$(xdotool search --sync --onlyvisible --name '^Morrowclip$' | head -1)
   sleep 2
+}
+
+byhand_client() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
+}
+
+byhand_locate() {
+  local dialog
+  dialog=$(xdotool search --sync --onlyvisible --name "${2:-^open\$}" | head -1)
+  xdotool windowfocus --sync "$dialog"
+  xdotool key ctrl+l
+  sleep 0.5
+  xdotool type --delay 20 "$1"
+}
+
+byhand_pick_all() {
+  byhand_locate "$1" "${2:-}"
+  xdotool key Return
+  sleep 1
+  xdotool key ctrl+a
+  sleep 0.5
+}
+
+shot() {
+  n=$((n + 1))
+  local file
+  file=$(printf '%s/%02d-%s.png' "$byhand_shots" "$n" "$1")
+  if [ -n "$shot_crop" ]; then import -window root -crop "$shot_crop" +repage "$file"; else import -window root "$file"; fi
+  echo "   screenshot $file"
+}
+
+skin_key() { sed -n "/^\[$1\]/,/^\[/s/^$2=//p" "$ini" | head -1 | tr -d '\r'; }
+
+wait_for() {
+  local end=$((SECONDS + $1))
+  shift
+  while [ $SECONDS -lt $end ]; do "$@" && return 0; sleep 0.2; done
+  return 1
 }

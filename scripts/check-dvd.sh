@@ -42,10 +42,9 @@ echo "== main window at $win_x,$win_y size ${win_w}x$win_h"
 # Places from the default skin's layout values (see check-queue-buttons.sh and
 # check-preview.sh); the menu bar lies above the client area that xdotool reports.
 ini=$res/skin/default/skin_imac.ini
-key() { sed -n "/^\[$1\]/,/^\[/s/^$2=//p" "$ini" | head -1 | tr -d '\r'; }
-B=$(key Main BorderSpace) T=$(key Main TopSpace) LM=$(key MediaList LeftMargin) BS=$(key Main BottomSpace)
-EXTRA=$(key MediaList BtnExtraWidth) RM=$(key MediaList RightMargin) SP=$(key MediaList ButtonSpacing)
-MX=$(key Main MiddleSpaceX) PWW=$(key Main PlayerWndWidth) PWH=$(key Main PlayerWndHeight)
+B=$(skin_key Main BorderSpace) T=$(skin_key Main TopSpace) LM=$(skin_key MediaList LeftMargin) BS=$(skin_key Main BottomSpace)
+EXTRA=$(skin_key MediaList BtnExtraWidth) RM=$(skin_key MediaList RightMargin) SP=$(skin_key MediaList ButtonSpacing)
+MX=$(skin_key Main MiddleSpaceX) PWW=$(skin_key Main PlayerWndWidth) PWH=$(skin_key Main PlayerWndHeight)
 BW=$(($(identify -format '%w' "$res/skin/default/encode_normal.bmp") + EXTRA))
 BH=$(identify -format '%h' "$res/skin/default/encode_normal.bmp")
 LW=$((win_w - PWW - MX - 2 * B))
@@ -59,22 +58,8 @@ px=$((win_x + win_w - PWW - B)) py=$((win_y + win_h - PWH - BS))
 player() { echo "$((px + $1 + 24)) $((py + 214 + 24))"; }  # play 10, stop 110
 video_geom="280x175+$((px + 10))+$((py + 15))"
 
-n=0
-shot() {
-  n=$((n + 1))
-  local file
-  file=$(printf '%s/%02d-%s.png' "$shots" "$n" "$1")
-  import -window root "$file"
-  echo "   screenshot $file"
-}
 click() { xdotool mousemove --sync "$1" "$2" click 1; }
 press() { eval "click $(player "$1")"; }
-wait_for() {
-  local end=$((SECONDS + $1))
-  shift
-  while [ $SECONDS -lt $end ]; do "$@" && return 0; sleep 0.2; done
-  return 1
-}
 # The tone of the last second the engine wrote (s16 stereo, 48 kHz): loudest sample
 # and upward zero crossings of the left channel.
 tone() {

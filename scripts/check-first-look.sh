@@ -59,53 +59,34 @@ chmod +x "$macos/vexo"
 
 byhand_display 1400x900 wm
 byhand_start
-info=$(xwininfo -id "$main")
-wx=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
-wy=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
-WIDTH=$(echo "$info" | sed -n 's/.*Width: *//p')
-HEIGHT=$(echo "$info" | sed -n 's/.*Height: *//p')
+read -r wx wy WIDTH HEIGHT < <(byhand_client "$main")
 echo "== $language: main window at $wx,$wy size ${WIDTH}x$HEIGHT, display $DISPLAY"
 at() { xdotool mousemove --sync $((wx + $1)) $((wy + $2)); }
 click() { at "$1" "$2"; xdotool click 1; }
-n=0
-shot() {
-  n=$((n + 1))
-  local file
-  file=$(printf '%s/%02d-%s-%s.png' "$shots" "$n" "$language" "$1")
-  import -window root -crop "${WIDTH}x${HEIGHT}+$wx+$wy" +repage "$file"
-  echo "   screenshot $file"
-}
+shot_crop=${WIDTH}x${HEIGHT}+$wx+$wy
 # Client places from the default skin at its size (880 x 660) with the menu bar: the
 # add and convert buttons, the rows (24 px apart), the side bar's name field.
 add_x=45 button_y=37 row_x=60
 case $language in French) convert_x=361 ;; *) convert_x=390 ;; esac
 row_y() { echo $((142 + 24 * $1)); }
 
-shot idle
+shot "$language-idle"
 click $add_x $button_y
-dialog=$(xdotool search --sync --onlyvisible --name '^open$|^ouvrir$|^Ouvrir$' | head -1)
-xdotool windowfocus --sync "$dialog"
-xdotool key ctrl+l
-sleep 0.5
-xdotool type --delay 20 "$clips/"
-xdotool key Return
-sleep 1
-xdotool key ctrl+a
-sleep 0.5
+byhand_pick_all "$clips/" '^open$|^ouvrir$|^Ouvrir$'
 xdotool key Return
 sleep 3
-shot added
+shot "$language-added"
 click "$convert_x" $button_y
 for _ in $(seq 120); do
   [ "$(ls "$work/out" | wc -l)" -ge 6 ] && [ "$(pgrep -P "$app_pid" -x vexo | wc -l)" -ge 2 ] && break
   sleep 0.5
 done
 sleep 3
-shot twelve-rows
+shot "$language-twelve-rows"
 click $row_x "$(row_y 7)"
 sleep 1.5
-shot long-status-line
+shot "$language-long-status-line"
 click ${OUTSIDE_X:-700} ${OUTSIDE_Y:-60}  # a field of the side bar takes the focus
 sleep 1
-shot list-unfocused
+shot "$language-list-unfocused"
 ls "$work/out"

@@ -29,11 +29,7 @@ done
 byhand_display 1400x900 wm
 byhand_start
 # The client area on the screen (xdotool's geometry is off by the frame under openbox).
-info=$(xwininfo -id "$main")
-wx=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
-wy=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
-WIDTH=$(echo "$info" | sed -n 's/.*Width: *//p')
-HEIGHT=$(echo "$info" | sed -n 's/.*Height: *//p')
+read -r wx wy WIDTH HEIGHT < <(byhand_client "$main")
 echo "== main window $main at $wx,$wy size ${WIDTH}x$HEIGHT, display $DISPLAY"
 
 # Places under the menu bar (24 px high), from the default skin at its size (880 x 660)
@@ -46,26 +42,11 @@ click() { at "$1" "$2"; xdotool click 1; }
 option_y() { echo $((54 + 24 * $1)); }
 option_x=620
 
-n=0
-shot() {
-  n=$((n + 1))
-  local file
-  file=$(printf '%s/%02d-%s.png' "$shots" "$n" "$1")
-  import -window root -crop "${WIDTH}x${HEIGHT}+$wx+$wy" +repage "$file"
-  echo "   screenshot $file"
-}
+shot_crop=${WIDTH}x${HEIGHT}+$wx+$wy
 
 echo "== add both clips, select both rows, the advanced tab"
 click 45 37
-dialog=$(xdotool search --sync --onlyvisible --name '^open$' | head -1)
-xdotool windowfocus --sync "$dialog"
-xdotool key ctrl+l
-sleep 0.5
-xdotool type --delay 20 "$work/clips/"
-xdotool key Return
-sleep 1
-xdotool key ctrl+a
-sleep 0.5
+byhand_pick_all "$work/clips/"
 xdotool key Return
 sleep 2
 click 60 118

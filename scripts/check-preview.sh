@@ -48,11 +48,7 @@ export PATH="$work/bin:$PATH" SDL_DISKAUDIOFILE="$work/audio.raw"
 byhand_audio=disk byhand_start
 # The client area's absolute corner and size (xdotool's geometry counts the window
 # manager's frame twice).
-info=$(xwininfo -id "$main")
-win_x=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
-win_y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
-win_w=$(echo "$info" | sed -n 's/.*Width: *//p')
-win_h=$(echo "$info" | sed -n 's/.*Height: *//p')
+read -r win_x win_y win_w win_h < <(byhand_client "$main")
 echo "== main window at $win_x,$win_y size ${win_w}x$win_h, display $DISPLAY"
 
 # The preview player sits at the bottom right of the client area: PlayerWndWidth x
@@ -60,9 +56,8 @@ echo "== main window at $win_x,$win_y size ${win_w}x$win_h, display $DISPLAY"
 # it (default skin): buttons 48 x 48 at y 214, play x 10, pause 60, stop 110, snapshot
 # 194, folder 242; slider (10, 198) 280 x 16; video (10, 15) 280 x 175.
 ini=$res/skin/default/skin_imac.ini
-key() { sed -n "/^\[$1\]/,/^\[/s/^$2=//p" "$ini" | head -1 | tr -d '\r'; }
-B=$(key Main BorderSpace) T=$(key Main TopSpace) BS=$(key Main BottomSpace)
-PWW=$(key Main PlayerWndWidth) PWH=$(key Main PlayerWndHeight)
+B=$(skin_key Main BorderSpace) T=$(skin_key Main TopSpace) BS=$(skin_key Main BottomSpace)
+PWW=$(skin_key Main PlayerWndWidth) PWH=$(skin_key Main PlayerWndHeight)
 px=$((win_x + win_w - PWW - B)) py=$((win_y + win_h - PWH - BS))
 btn() { echo "$((px + $1 + 24)) $((py + 214 + 24))"; }
 slider_x() { echo $((px + 24 + 252 * $1 / 100)); }  # knob centre at a value 0..100
@@ -72,19 +67,11 @@ video_geom="280x175+$((px + 10))+$((py + 15))"
 menu_h=${MENU_HEIGHT:-25}
 row_y() { echo $((win_y + menu_h + T + 78 + 31 + $1 * 24)); }
 row_x=$((win_x + B + 60))
-LM=$(key MediaList LeftMargin)
+LM=$(skin_key MediaList LeftMargin)
 BW=$(identify -format '%w' "$res/skin/default/add_normal.bmp")
 BH=$(identify -format '%h' "$res/skin/default/add_normal.bmp")
 add_x=$((win_x + B + LM + BW / 2)) add_y=$((win_y + menu_h + T + 1 + BH / 2))
 
-n=0
-shot() {
-  n=$((n + 1))
-  local file
-  file=$(printf '%s/%02d-%s.png' "$shots" "$n" "$1")
-  import -window root "$file"
-  echo "   screenshot $file"
-}
 video() { import -window root -crop "$video_geom" "$1"; }
 click() { xdotool mousemove --sync "$1" "$2" click 1; }
 press() { eval "click $(btn "$1")"; }
@@ -96,15 +83,7 @@ threads() { ls "/proc/$app_pid/task" | wc -l; }
 
 echo "== add both clips through the add dialog"
 click "$add_x" "$add_y"
-dialog=$(xdotool search --sync --onlyvisible --name '^open$' | head -1)
-xdotool windowfocus --sync "$dialog"
-xdotool key ctrl+l
-sleep 0.5
-xdotool type --delay 20 "$work/clips/"
-xdotool key Return
-sleep 1
-xdotool key ctrl+a
-sleep 0.5
+byhand_pick_all "$work/clips/"
 xdotool key Return
 sleep 2
 threads_idle=$(threads)

@@ -47,15 +47,14 @@ echo "== main window $main at $win_x,$win_y size ${win_w}x$win_h, display $DISPL
 # BorderSpace; its buttons are at y 1, add from LeftMargin, trim, stop and convert
 # from the right edge; the log button sits beside the status line.
 ini=$res/skin/default/skin_imac.ini
-key() { sed -n "/^\[$1\]/,/^\[/s/^$2=//p" "$ini" | head -1 | tr -d '\r'; }
-B=$(key Main BorderSpace) T=$(key Main TopSpace) MX=$(key Main MiddleSpaceX) MY=$(key Main MiddleSpaceY)
-PWW=$(key Main PlayerWndWidth) BS=$(key Main BottomSpace) SH=$(key Main StatusHeight)
+B=$(skin_key Main BorderSpace) T=$(skin_key Main TopSpace) MX=$(skin_key Main MiddleSpaceX) MY=$(skin_key Main MiddleSpaceY)
+PWW=$(skin_key Main PlayerWndWidth) BS=$(skin_key Main BottomSpace) SH=$(skin_key Main StatusHeight)
 # Without a window manager the window is the skin's client area plus the menu bar above it.
-menu=$((win_h - $(key Main Height)))
+menu=$((win_h - $(skin_key Main Height)))
 [ "$menu" -ge 0 ] || menu=0
 echo "   menu bar: $menu px"
-LM=$(key MediaList LeftMargin) RM=$(key MediaList RightMargin) SP=$(key MediaList ButtonSpacing)
-EXTRA=$(key MediaList BtnExtraWidth)
+LM=$(skin_key MediaList LeftMargin) RM=$(skin_key MediaList RightMargin) SP=$(skin_key MediaList ButtonSpacing)
+EXTRA=$(skin_key MediaList BtnExtraWidth)
 img_w() { identify -format '%w' "$res/skin/default/$1"; }
 BW=$(($(img_w encode_normal.bmp) + EXTRA)) BH=$(identify -format '%h' "$res/skin/default/encode_normal.bmp")
 LW=$((win_w - PWW - MX - 2 * B))
@@ -74,14 +73,6 @@ log_y=$((win_y + win_h - BS - SH + MY + 10))
 row_y() { echo $((win_y + menu + T + 78 + 31 + $1 * 24)); }
 row_x=$((win_x + B + 60))
 
-n=0
-shot() {  # shot NAME: a numbered screenshot of the whole screen
-  n=$((n + 1))
-  local file
-  file=$(printf '%s/%02d-%s.png' "$shots" "$n" "$1")
-  import -window root "$file"
-  echo "   screenshot $file"
-}
 click() { xdotool mousemove --sync "$1" "$2" click 1; }
 encoders() { pgrep -P "$app_pid" -x vexo | tr '\n' ' '; }
 states() {  # pid:state:utime of every encoder
@@ -93,12 +84,6 @@ states() {  # pid:state:utime of every encoder
   done
 }
 sizes() { (cd "$work/out" && for f in *; do [ -e "$f" ] && printf '%s=%s ' "$f" "$(stat -c %s "$f")"; done); }
-wait_for() {  # wait_for SECONDS COMMAND...: polls every 0.2 s
-  local end=$((SECONDS + $1))
-  shift
-  while [ $SECONDS -lt $end ]; do "$@" && return 0; sleep 0.2; done
-  return 1
-}
 count_is() { [ "$(encoders | wc -w)" -eq "$1" ]; }
 answer_yes() {  # the toolkit's question box: No on the left, Yes on the right
   local box
@@ -119,15 +104,7 @@ probe_all() {
 echo "== add: the add button, the dialog's location field, all files"
 shot start
 click "$add_x" "$btn_y"
-dialog=$(xdotool search --sync --onlyvisible --name '^open$' | head -1)
-xdotool windowfocus --sync "$dialog"
-xdotool key ctrl+l
-sleep 0.5
-xdotool type --delay 20 "$work/clips/"
-xdotool key Return
-sleep 1
-xdotool key ctrl+a
-sleep 0.5
+byhand_pick_all "$work/clips/"
 shot add-dialog
 xdotool key Return
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '^open$' >/dev/null 2>&1"

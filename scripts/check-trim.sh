@@ -30,36 +30,21 @@ byhand_display 1400x900 wm
 export SDL_DISKAUDIOFILE="$work/audio.raw"
 byhand_audio=disk byhand_start
 
-n=0
-shot() {  # shot NAME: a numbered screenshot of the whole screen
-  n=$((n + 1))
-  local file
-  file=$(printf '%s/%02d-%s.png' "$shots" "$n" "$1")
-  import -window root "$file"
-  echo "   screenshot $file"
-}
 click() { xdotool mousemove --sync "$1" "$2" click 1; }
 threads() { ls "/proc/$app_pid/task" | wc -l; }
-origin() {  # origin WINDOW: sets ox, oy to its client area's top-left corner on the screen
-  ox=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
-  oy=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
-}
-origin "$main"
-mx=$ox my=$oy
+read -r mx my mw mh < <(byhand_client "$main")
 echo "== main window $main: client at $mx,$my"
 # The main window's controls from the default skin's layout values below the menu bar
 # (25 pixels with the default fonts; the French skin file widens the media list's
 # buttons), as scripts/check-queue-buttons.sh and check-preview.sh find them.
 ini=$res/skin/default/skin_imac.ini
 [ "$language" = French ] && ini=$res/skin/default/skin_imac_fra.ini
-key() { sed -n "/^\[$1\]/,/^\[/s/^$2=//p" "$ini" | head -1 | tr -d '\r'; }
-B=$(key Main BorderSpace) T=$(key Main TopSpace) MX=$(key Main MiddleSpaceX) BS=$(key Main BottomSpace)
-PWW=$(key Main PlayerWndWidth) PWH=$(key Main PlayerWndHeight)
-LM=$(key MediaList LeftMargin) RM=$(key MediaList RightMargin) SP=$(key MediaList ButtonSpacing)
-EXTRA=$(key MediaList BtnExtraWidth)
+B=$(skin_key Main BorderSpace) T=$(skin_key Main TopSpace) MX=$(skin_key Main MiddleSpaceX) BS=$(skin_key Main BottomSpace)
+PWW=$(skin_key Main PlayerWndWidth) PWH=$(skin_key Main PlayerWndHeight)
+LM=$(skin_key MediaList LeftMargin) RM=$(skin_key MediaList RightMargin) SP=$(skin_key MediaList ButtonSpacing)
+EXTRA=$(skin_key MediaList BtnExtraWidth)
 BW=$(($(identify -format '%w' "$res/skin/default/encode_normal.bmp") + ${EXTRA:-0}))
 BH=$(identify -format '%h' "$res/skin/default/encode_normal.bmp")
-mw=$(xwininfo -id "$main" | sed -n 's/.*Width: *//p') mh=$(xwininfo -id "$main" | sed -n 's/.*Height: *//p')
 menu_h=${MENU_HEIGHT:-25}
 LW=$((mw - PWW - MX - 2 * B))
 btn_y=$((my + menu_h + T + 1 + BH / 2))
@@ -76,7 +61,7 @@ preview_play=($((mx + mw - PWW - B + 10 + 24)) $((my + mh - PWH - BS + 214 + 24)
 # the dialog's x 38 + 5.8 v, measured); Reset, Cancel and OK at y 360, OK's right edge at 415.
 dialog_at() {  # finds the open trim dialog (title $1) and sets the control positions
   dlg=$(xdotool search --sync --onlyvisible --name "^$1\$" | tail -1)
-  origin "$dlg"
+  read -r ox oy _ _ < <(byhand_client "$dlg")
   by=$((oy + 10 + 274 + 24))
   b_play=$((ox + 15 + 10 + 24)) b_pause=$((ox + 15 + 60 + 24)) b_stop=$((ox + 15 + 110 + 24))
   b_prev=$((ox + 15 + 160 + 24)) b_next=$((ox + 15 + 210 + 24))
@@ -91,11 +76,7 @@ slider_to() { click $((ox + 40 + 58 * $1 / 10)) "$sy"; sleep 0.8; }
 title=$(sed -n 's/^#2D1# "\(.*\)"/\1/p' "$res/lang/${language:-English}.lang")
 echo "== add the clip, preview it (title of the dialog: $title)"
 click "${add[@]}"
-open=$(xdotool search --sync --onlyvisible --name '^open$' | head -1)
-xdotool windowfocus --sync "$open"
-xdotool key ctrl+l
-sleep 0.5
-xdotool type --delay 10 "$clip"
+byhand_locate "$clip"
 xdotool key Return
 sleep 1.5
 click "${row[@]}"
